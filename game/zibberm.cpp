@@ -1,0 +1,3 @@
+#include "zibberm.h"
+
+void doZibberMonster() {}
