@@ -17,7 +17,7 @@ using LRESULT = long;
 using LONGLONG = std::int64_t;
 
 struct PlatformWindow;
-struct PlatformDeviceContext;
+struct PlatformDeviceContext;  // defined in devicecontext.h (window, printer and memory kinds)
 struct PlatformGLContext;
 struct PlatformModule;
 
