@@ -1,0 +1,125 @@
+#include "display.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "window.h"
+#include "window_internal.h"
+
+namespace platform {
+namespace {
+
+struct Display {
+  std::optional<SDL_DisplayMode> gameMode;  // set by a change with a size
+};
+
+Display &display() {
+  static Display d;
+  return d;
+}
+
+
+bool desktopMode(SDL_DisplayMode *mode) {
+  return initVideo() && SDL_GetDesktopDisplayMode(0, mode) == 0;
+}
+
+std::optional<SDL_DisplayMode> findMode(int width, int height, std::optional<int> rate) {
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (mode.w == width && mode.h == height && (!rate || mode.refresh_rate == *rate))
+      return mode;
+  }
+  return std::nullopt;
+}
+
+void applyToAllWindows() {
+  for (PlatformWindow *window : allWindows()) applyDisplayMode(window);
+}
+
+}  // namespace
+
+bool enumDisplaySettings(DWORD modeIndex, DEVMODE *mode) {
+  if (modeIndex != ENUM_CURRENT_SETTINGS || !mode) return false;
+  SDL_DisplayMode current;
+  if (display().gameMode) {
+    current = *display().gameMode;
+  } else if (!desktopMode(&current)) {
+    return false;
+  }
+  mode->dmSize = sizeof(DEVMODE);
+  mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+  mode->dmBitsPerPel = SDL_BITSPERPIXEL(current.format);
+  mode->dmPelsWidth = DWORD(current.w);
+  mode->dmPelsHeight = DWORD(current.h);
+  mode->dmDisplayFrequency = DWORD(current.refresh_rate);
+  return true;
+}
+
+LONG changeDisplaySettings(const DEVMODE *mode, DWORD) {
+  if (!initVideo()) return DISP_CHANGE_FAILED;
+  if (!mode) {
+    bool changed = display().gameMode.has_value();
+    display().gameMode.reset();
+    if (changed) applyToAllWindows();
+    return DISP_CHANGE_SUCCESSFUL;
+  }
+  if ((mode->dmFields & DM_PELSWIDTH) && (mode->dmFields & DM_PELSHEIGHT)) {
+    // The colour depth belongs to the pixel format here; only the size and rate matter.
+    std::optional<int> rate;
+    if (mode->dmFields & DM_DISPLAYFREQUENCY) rate = int(mode->dmDisplayFrequency);
+    auto found = findMode(int(mode->dmPelsWidth), int(mode->dmPelsHeight), rate);
+    if (!found) return DISP_CHANGE_BADMODE;
+    display().gameMode = found;
+    applyToAllWindows();
+    return DISP_CHANGE_SUCCESSFUL;
+  }
+  if (mode->dmFields & DM_BITSPERPEL) {
+    // A desktop's colour depth cannot be changed: only its own depth is accepted.
+    DEVMODE current;
+    if (!enumDisplaySettings(ENUM_CURRENT_SETTINGS, &current)) return DISP_CHANGE_FAILED;
+    return mode->dmBitsPerPel == current.dmBitsPerPel ? DISP_CHANGE_SUCCESSFUL
+                                                      : DISP_CHANGE_BADMODE;
+  }
+  return DISP_CHANGE_SUCCESSFUL;
+}
+
+bool fullScreenModeActive() { return display().gameMode.has_value(); }
+
+void screenSize(int *width, int *height) {
+  SDL_DisplayMode current{};
+  if (display().gameMode)
+    current = *display().gameMode;
+  else
+    desktopMode(&current);
+  if (width) *width = current.w;
+  if (height) *height = current.h;
+}
+
+void applyDisplayMode(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return;
+  bool coversScreen = (window->style & WS_POPUP) && (window->style & WS_VISIBLE);
+  Uint32 flags = SDL_GetWindowFlags(window->sdl);
+  if (!coversScreen) {
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+      SDL_SetWindowFullscreen(window->sdl, 0);
+      // Leaving full screen keeps the full-screen size unless it is set back.
+      SDL_SetWindowSize(window->sdl, window->width, window->height);
+      SDL_SetWindowPosition(window->sdl, window->x, window->y);
+    }
+    return;
+  }
+  const auto &mode = display().gameMode;
+  if (mode && mode->w == window->width && mode->h == window->height) {
+    SDL_SetWindowDisplayMode(window->sdl, &*mode);
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN)
+      SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN);
+  } else if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Display modes: read the current mode, change it while the program runs, and go back to
+// the desktop's own mode.
+//
+// A desktop cannot change its colour depth here: a request for another depth than the
+// desktop's, without a size, is refused and nothing changes. A request with a size asks
+// for an exclusive full-screen mode of that size (depth ignored: the pixel format has it)
+// at the requested rate, or at any rate without DM_DISPLAYFREQUENCY; full-screen windows
+// (visible WS_POPUP windows, see window.h) take that mode. When no display mode has that
+// size the request is refused, and full-screen windows then cover the desktop instead,
+// their picture scaled to fit.
+#pragma once
+
+#include "wintypes.h"
+
+namespace platform {
+
+// ENUM_CURRENT_SETTINGS: the mode in force now. Fills dmBitsPerPel, dmPelsWidth,
+// dmPelsHeight and dmDisplayFrequency (0 when the display gives no rate).
+bool enumDisplaySettings(DWORD modeIndex, DEVMODE *mode);
+
+// mode null (and flags 0): back to the desktop's own mode. Else the fields named in
+// dmFields; CDS_FULLSCREEN or not, the change lasts only while the program runs.
+LONG changeDisplaySettings(const DEVMODE *mode, DWORD flags);
+
+// True while a mode set by changeDisplaySettings with a size is in force.
+bool fullScreenModeActive();
+
+// The screen's size now: that mode's, or the desktop's.
+void screenSize(int *width, int *height);
+
+// Puts a window into the full-screen state the current mode calls for, or out of it.
+// Called by the window layer when a window's style or visibility changes.
+void applyDisplayMode(HWND hwnd);
+
+}  // namespace platform

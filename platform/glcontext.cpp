@@ -1,0 +1,143 @@
+#include "glcontext.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "testseam.h"
+#include "window_internal.h"
+
+struct PlatformGLContext {
+  SDL_GLContext sdl = nullptr;
+  PlatformWindow *window = nullptr;
+  bool swapControl = false;      // the driver can wait for the vertical retrace
+  std::string extensions;        // what getExtensionString hands out
+};
+
+namespace platform {
+namespace {
+
+HGLRC &current() {
+  static HGLRC context = nullptr;
+  return context;
+}
+
+void swapIntervalEXT(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+bool isRectangleName(const std::string &name) {
+  return name == "GL_EXT_texture_rectangle" || name == "GL_NV_texture_rectangle" ||
+         name == "GL_ARB_texture_rectangle";
+}
+
+// The context's extension string as the engine expects it: OpenGL's own names, and
+// GL_EXT_swap_control when the driver can pace swaps to the retrace.
+std::string extensionString(const PlatformGLContext &context) {
+  const char *gl = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+  std::istringstream names(gl ? gl : "");
+  std::string result, name;
+  bool dropRectangles = testseam::rectangleTexturesMissing();
+  while (names >> name) {
+    if (dropRectangles && isRectangleName(name)) continue;
+    if (!result.empty()) result += ' ';
+    result += name;
+  }
+  if (context.swapControl) result += result.empty() ? "GL_EXT_swap_control" : " GL_EXT_swap_control";
+  return result;
+}
+
+}  // namespace
+
+int choosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *request) {
+  PlatformWindow *window = windowOfDC(dc);
+  if (!window || !request || testseam::failingGLStage() == testseam::GLStage::PixelFormat)
+    return 0;
+  if (!(request->dwFlags & PFD_DOUBLEBUFFER) || request->iPixelType != PFD_TYPE_RGBA) return 0;
+  if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_OPENGL)) return 0;
+  return 1;
+}
+
+bool setPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *request) {
+  PlatformWindow *window = windowOfDC(dc);
+  if (!window || format != 1) return false;
+  window->pixelFormat = format;
+  if (request) window->pixelFormatRequest = *request;
+  return true;
+}
+
+HGLRC createContext(HDC dc) {
+  PlatformWindow *window = windowOfDC(dc);
+  if (!window || window->pixelFormat == 0) return nullptr;
+  if (testseam::failingGLStage() == testseam::GLStage::Context) return nullptr;
+  const PIXELFORMATDESCRIPTOR &request = window->pixelFormatRequest;
+  bool sixteen = request.cColorBits <= 16;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, sixteen ? 5 : 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, sixteen ? 6 : 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, sixteen ? 5 : 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.cDepthBits);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+  SDL_GLContext previous = SDL_GL_GetCurrentContext();
+  SDL_Window *previousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext sdl = SDL_GL_CreateContext(window->sdl);  // makes it current
+  if (!sdl) return nullptr;
+  auto *context = new PlatformGLContext;
+  context->sdl = sdl;
+  context->window = window;
+  context->swapControl = SDL_GL_SetSwapInterval(1) == 0;
+  SDL_GL_SetSwapInterval(0);
+  // Creating a context does not make it current: that is makeCurrent's job.
+  SDL_GL_MakeCurrent(previousWindow, previous);
+  return context;
+}
+
+bool makeCurrent(HDC dc, HGLRC context) {
+  if (!context) {
+    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    current() = nullptr;
+    return true;
+  }
+  PlatformWindow *window = windowOfDC(dc);
+  if (!window || testseam::failingGLStage() == testseam::GLStage::MakeCurrent) return false;
+  if (SDL_GL_MakeCurrent(window->sdl, context->sdl) != 0) return false;
+  context->window = window;
+  current() = context;
+  return true;
+}
+
+bool deleteContext(HGLRC context) {
+  if (!context) return false;
+  if (current() == context) makeCurrent(nullptr, nullptr);
+  SDL_GL_DeleteContext(context->sdl);
+  delete context;
+  return true;
+}
+
+HGLRC currentContext() { return current(); }
+
+bool swapBuffers(HDC dc) {
+  PlatformWindow *window = windowOfDC(dc);
+  if (!window) return false;
+  SDL_GL_SwapWindow(window->sdl);
+  testseam::frameSwapped();
+  return true;
+}
+
+void *getProcAddress(const char *name) {
+  if (!name || !current()) return nullptr;
+  if (std::strcmp(name, "wglSwapIntervalEXT") == 0 && current()->swapControl)
+    return reinterpret_cast<void *>(&swapIntervalEXT);
+  return nullptr;
+}
+
+const char *getExtensionString() {
+  HGLRC context = current();
+  if (!context) return nullptr;
+  context->extensions = extensionString(*context);
+  return context->extensions.c_str();
+}
+
+}  // namespace platform

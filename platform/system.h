@@ -1,0 +1,33 @@
+// The process and its surroundings: the executable's path, the user's documents folder,
+// the clocks, the local date and the shell's "open".
+#pragma once
+
+#include <cstddef>
+
+#include "wintypes.h"
+
+namespace platform {
+
+// The executable's full path into buf (size bytes), cut to size - 1 characters and always
+// ended by a zero byte. Returns the length written; 0 when the path cannot be had.
+std::size_t getModuleFileName(char *buf, std::size_t size);
+
+// The user's documents folder (XDG_DOCUMENTS_DIR from the environment or from
+// user-dirs.dirs, else $HOME/Documents), created when missing, without a trailing '/'.
+// False when there is none, it cannot be created, or it does not fit in size bytes.
+bool getDocumentsFolder(char *buf, std::size_t size);
+
+// The high-resolution counter (CLOCK_MONOTONIC in nanoseconds): false when missing.
+bool queryPerformanceFrequency(LONGLONG *countsPerSecond);
+bool queryPerformanceCounter(LONGLONG *count);
+
+// Milliseconds since the system started, wrapping at 2^32.
+DWORD timeGetTime();
+
+int localYear();
+
+// Opens a document or address with the desktop's preferred program (xdg-open, started
+// directly, no shell). Does not wait and reports nothing.
+void shellOpen(const char *target, bool maximised);
+
+}  // namespace platform

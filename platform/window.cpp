@@ -1,0 +1,515 @@
+#include "window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "display.h"
+#include "resources.h"
+#include "testseam.h"
+#include "testseam_internal.h"
+#include "window_internal.h"
+
+namespace platform {
+namespace {
+
+struct QueuedMessage {
+  MSG msg;
+  std::function<void()> action;  // a test seam item: runs when handed out
+};
+
+struct Windowing {
+  std::map<std::string, WindowClass> classes;
+  std::vector<std::unique_ptr<PlatformWindow>> windows;
+  std::deque<QueuedMessage> queue;
+  bool quitPosted = false;
+  int quitCode = 0;
+  bool appActive = false;
+};
+
+Windowing &windowing() {
+  static Windowing w;
+  return w;
+}
+
+LPARAM pointParam(int x, int y) {
+  return LPARAM((std::uint32_t(std::uint16_t(x))) | (std::uint32_t(std::uint16_t(y)) << 16));
+}
+
+void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  QueuedMessage q;
+  q.msg.hwnd = hwnd;
+  q.msg.message = message;
+  q.msg.wParam = wParam;
+  q.msg.lParam = lParam;
+  q.msg.time = SDL_GetTicks();
+  windowing().queue.push_back(std::move(q));
+}
+
+void setIcon(PlatformWindow &window, int group) {
+  const std::vector<IconImage> *images = iconGroup(group);
+  if (!images || images->empty()) return;
+  const IconImage *best = &images->front();
+  for (const IconImage &image : *images)
+    if (image.width * image.height > best->width * best->height) best = &image;
+  if (best->width <= 0 || best->height <= 0 ||
+      best->pixels.size() < std::size_t(best->width) * std::size_t(best->height))
+    return;
+  SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t *>(best->pixels.data()), best->width, best->height, 32,
+      best->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window.sdl, surface);
+  SDL_FreeSurface(surface);
+}
+
+void translateWindowEvent(const SDL_WindowEvent &event) {
+  HWND hwnd = windowFromSdlId(event.windowID);
+  if (!hwnd) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      post(hwnd, WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      hwnd->needsPaint = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      hwnd->x = event.data1;
+      hwnd->y = event.data2;
+      break;
+    default:
+      break;
+  }
+}
+
+UINT buttonMessage(Uint8 button, bool down) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case SDL_BUTTON_RIGHT: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case SDL_BUTTON_MIDDLE: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return WM_NULL;
+  }
+}
+
+void translateEvent(const SDL_Event &event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      translateWindowEvent(event.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      // wParam carries the SDL scancode; the input layer maps codes when it is asked.
+      if (HWND hwnd = windowFromSdlId(event.key.windowID))
+        post(hwnd, event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP,
+             WPARAM(event.key.keysym.scancode), event.key.repeat ? 1 : 0);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      HWND hwnd = windowFromSdlId(event.button.windowID);
+      UINT message = buttonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      if (hwnd && message != WM_NULL)
+        post(hwnd, message, 0, pointParam(event.button.x, event.button.y));
+      break;
+    }
+    default:  // motion, SDL_QUIT and the rest do not enter the queue
+      break;
+  }
+}
+
+// The program is active while one of its windows has the keyboard focus. A change is
+// announced to every window with WM_ACTIVATEAPP.
+void noticeActivation() {
+  bool active = windowFromSdl(SDL_GetKeyboardFocus()) != nullptr;
+  Windowing &w = windowing();
+  if (active == w.appActive) return;
+  w.appActive = active;
+  for (auto &window : w.windows) post(window.get(), WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+// Moves SDL's pending events into the queue as messages.
+void pumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    translateEvent(event);
+  noticeActivation();
+}
+
+PlatformWindow *windowNeedingPaint() {
+  for (auto &window : windowing().windows)
+    if (window->needsPaint && (window->style & WS_VISIBLE)) return window.get();
+  return nullptr;
+}
+
+}  // namespace
+
+bool initVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Our own focus handling minimises a full-screen window; Ctrl+C keeps its usual meaning.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+PlatformWindow *liveWindow(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  for (auto &window : windowing().windows)
+    if (window.get() == hwnd) return hwnd;
+  return nullptr;
+}
+
+PlatformWindow *windowOfDC(HDC dc) {
+  for (auto &window : windowing().windows)
+    if (&window->dc == dc) return window.get();
+  return nullptr;
+}
+
+std::vector<PlatformWindow *> allWindows() {
+  std::vector<PlatformWindow *> all;
+  for (auto &window : windowing().windows) all.push_back(window.get());
+  return all;
+}
+
+bool registerClass(const WindowClass &windowClass) {
+  if (windowClass.name.empty() || !windowClass.windowProc) return false;
+  return windowing().classes.emplace(windowClass.name, windowClass).second;
+}
+
+HWND createWindow(const char *className, const char *title, DWORD style, int x, int y,
+                  int width, int height) {
+  auto found = windowing().classes.find(className ? className : "");
+  if (found == windowing().classes.end() || !initVideo()) return nullptr;
+  const WindowClass &cls = found->second;
+
+  // The window's visual is chosen here: ask for what the OpenGL context will want.
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  SDL_Window *sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
+  if (!sdl) return nullptr;
+
+  auto window = std::make_unique<PlatformWindow>();
+  window->sdl = sdl;
+  window->sdlId = SDL_GetWindowID(sdl);
+  window->windowProc = cls.windowProc;
+  window->style = style & ~WS_VISIBLE;
+  window->x = x;
+  window->y = y;
+  window->width = width;
+  window->height = height;
+  PlatformWindow *hwnd = window.get();
+  windowing().windows.push_back(std::move(window));
+  if (cls.iconGroup) setIcon(*hwnd, cls.iconGroup);
+  if (style & WS_VISIBLE) showWindow(hwnd, SW_SHOW);
+  return hwnd;
+}
+
+bool isWindow(HWND hwnd) { return liveWindow(hwnd) != nullptr; }
+
+bool destroyWindow(HWND hwnd) {
+  if (!liveWindow(hwnd)) return false;
+  sendMessage(hwnd, WM_DESTROY, 0, 0);
+  auto &windows = windowing().windows;
+  auto it = std::find_if(windows.begin(), windows.end(),
+                         [hwnd](const auto &w) { return w.get() == hwnd; });
+  if (it == windows.end()) return false;  // destroyed from inside its own WM_DESTROY
+  std::unique_ptr<PlatformWindow> gone = std::move(*it);
+  windows.erase(it);
+  // Messages still queued for it go to nobody.
+  for (auto &queued : windowing().queue)
+    if (queued.msg.hwnd == hwnd) queued.msg.hwnd = nullptr;
+  SDL_DestroyWindow(gone->sdl);
+  return true;
+}
+
+bool showWindow(HWND hwnd, int command) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  bool wasVisible = (window->style & WS_VISIBLE) != 0;
+  switch (command) {
+    case SW_HIDE:
+      SDL_HideWindow(window->sdl);
+      window->style &= ~WS_VISIBLE;
+      break;
+    case SW_MINIMIZE:
+      SDL_MinimizeWindow(window->sdl);
+      break;
+    case SW_RESTORE:
+      SDL_RestoreWindow(window->sdl);
+      window->needsPaint = true;
+      break;
+    case SW_SHOWMAXIMIZED:
+      SDL_ShowWindow(window->sdl);
+      SDL_MaximizeWindow(window->sdl);
+      window->style |= WS_VISIBLE;
+      window->needsPaint = true;
+      break;
+    default:
+      SDL_ShowWindow(window->sdl);
+      window->style |= WS_VISIBLE;
+      window->needsPaint = true;
+      break;
+  }
+  applyDisplayMode(hwnd);
+  return wasVisible;
+}
+
+bool updateWindow(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  if (window->needsPaint && (window->style & WS_VISIBLE)) sendMessage(hwnd, WM_PAINT, 0, 0);
+  return true;
+}
+
+bool setWindowText(HWND hwnd, const char *text) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  SDL_SetWindowTitle(window->sdl, text ? text : "");
+  return true;
+}
+
+std::string getWindowText(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  return window ? SDL_GetWindowTitle(window->sdl) : "";
+}
+
+DWORD getWindowStyle(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  return window ? window->style : 0;
+}
+
+bool setWindowStyle(HWND hwnd, DWORD style) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  bool show = (style & WS_VISIBLE) && !(window->style & WS_VISIBLE);
+  bool hide = !(style & WS_VISIBLE) && (window->style & WS_VISIBLE);
+  window->style = style;
+  SDL_SetWindowBordered(window->sdl, (style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+  if (show) SDL_ShowWindow(window->sdl);
+  if (hide) SDL_HideWindow(window->sdl);
+  applyDisplayMode(hwnd);
+  return true;
+}
+
+bool moveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  window->x = x;
+  window->y = y;
+  window->width = std::max(width, 1);
+  window->height = std::max(height, 1);
+  if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_SetWindowSize(window->sdl, window->width, window->height);
+    SDL_SetWindowPosition(window->sdl, x, y);
+  }
+  applyDisplayMode(hwnd);
+  if (repaint) window->needsPaint = true;
+  return true;
+}
+
+bool adjustWindowRect(RECT *rect, DWORD, bool) {
+  // The window manager puts its frame and caption outside the client area.
+  return rect != nullptr;
+}
+
+int getSystemMetrics(int index) {
+  if (!initVideo()) return 0;
+  int width = 0, height = 0;
+  screenSize(&width, &height);
+  switch (index) {
+    case SM_CXSCREEN: return width;
+    case SM_CYSCREEN: return height;
+    default: return 0;
+  }
+}
+
+bool getClientRect(HWND hwnd, RECT *rect) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window || !rect) return false;
+  rect->left = rect->top = 0;
+  rect->right = window->width;
+  rect->bottom = window->height;
+  return true;
+}
+
+POINT clientOrigin(HWND hwnd) {
+  POINT origin;
+  if (PlatformWindow *window = liveWindow(hwnd)) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    origin.x = x;
+    origin.y = y;
+  }
+  return origin;
+}
+
+bool screenToClient(HWND hwnd, POINT *point) {
+  if (!liveWindow(hwnd) || !point) return false;
+  POINT origin = clientOrigin(hwnd);
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return true;
+}
+
+SDL_Window *sdlWindow(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  return window ? window->sdl : nullptr;
+}
+
+HWND windowFromSdl(SDL_Window *sdl) {
+  if (!sdl) return nullptr;
+  for (auto &window : windowing().windows)
+    if (window->sdl == sdl) return window.get();
+  return nullptr;
+}
+
+HWND windowFromSdlId(unsigned int windowId) {
+  for (auto &window : windowing().windows)
+    if (window->sdlId == windowId) return window.get();
+  return nullptr;
+}
+
+HWND getForegroundWindow() {
+  if (testseam::foregroundScripted()) return testseam::scriptedForeground();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  SDL_PumpEvents();  // brings SDL's idea of the keyboard focus up to date
+  return windowFromSdl(SDL_GetKeyboardFocus());
+}
+
+HDC getDC(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  return window ? &window->dc : nullptr;
+}
+
+int releaseDC(HWND hwnd, HDC dc) {
+  PlatformWindow *window = liveWindow(hwnd);
+  return window && dc == &window->dc ? 1 : 0;
+}
+
+bool invalidateWindow(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  window->needsPaint = true;
+  return true;
+}
+
+bool beginPaint(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window) return false;
+  window->needsPaint = false;
+  return true;
+}
+
+bool endPaint(HWND hwnd) { return liveWindow(hwnd) != nullptr; }
+
+bool peekMessage(MSG *msg, UINT removeFlags) {
+  if (!msg) return false;
+  pumpEvents();
+  Windowing &w = windowing();
+  if (!w.queue.empty()) {
+    if (!(removeFlags & PM_REMOVE)) {
+      *msg = w.queue.front().msg;
+      return true;
+    }
+    QueuedMessage item = std::move(w.queue.front());
+    w.queue.pop_front();
+    *msg = item.msg;
+    if (item.action) {
+      *msg = MSG{};
+      item.action();
+    }
+    return true;
+  }
+  if (w.quitPosted) {
+    *msg = MSG{};
+    msg->message = WM_QUIT;
+    msg->wParam = WPARAM(w.quitCode);
+    if (removeFlags & PM_REMOVE) w.quitPosted = false;
+    return true;
+  }
+  // A window needing paint gets WM_PAINT until it validates itself (beginPaint).
+  if (PlatformWindow *window = windowNeedingPaint()) {
+    *msg = MSG{};
+    msg->hwnd = window;
+    msg->message = WM_PAINT;
+    return true;
+  }
+  return false;
+}
+
+int getMessage(MSG *msg) {
+  if (!msg) return -1;
+  for (;;) {
+    if (peekMessage(msg, PM_REMOVE)) return msg->message == WM_QUIT ? 0 : 1;
+    if (testseam::foregroundScripted()) {
+      testseam::runIdleHook();
+      continue;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return -1;  // nothing could ever arrive
+    SDL_WaitEvent(nullptr);
+  }
+}
+
+bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !liveWindow(hwnd)) return false;
+  post(hwnd, message, wParam, lParam);
+  return true;
+}
+
+void postQuitMessage(int exitCode) {
+  windowing().quitPosted = true;
+  windowing().quitCode = exitCode;
+}
+
+bool translateMessage(const MSG *) { return false; }
+
+LRESULT dispatchMessage(const MSG *msg) {
+  if (!msg) return 0;
+  return sendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window || !window->windowProc) return 0;
+  return window->windowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_PAINT:
+      beginPaint(hwnd);
+      endPaint(hwnd);
+      return 0;
+    case WM_CLOSE:
+      destroyWindow(hwnd);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace platform
+
+namespace platform::testseam {
+void postAction(std::function<void()> action) {
+  QueuedMessage q;
+  q.action = std::move(action);
+  windowing().queue.push_back(std::move(q));
+}
+}  // namespace platform::testseam
