@@ -1,0 +1,113 @@
+// The engine's key identifiers and the key table that maps each one to a Windows
+// virtual-key code. Row i of KeyboardLayout holds identifier i.
+#pragma once
+
+#include <cstdint>
+
+enum EKeyboardLayout : std::int32_t {
+  K_LEFT = 0,
+  K_UP,
+  K_DOWN,
+  K_RIGHT,
+  K_SPACE,
+  K_LSHIFT,
+  K_RSHIFT,
+  K_RETURN,
+  K_RCONTROL,
+  K_LCONTROL,
+  K_F1,
+  K_F2,
+  K_F3,
+  K_F4,
+  K_F5,
+  K_F6,
+  K_F7,
+  K_F8,
+  K_F9,
+  K_F10,
+  K_F11,
+  K_F12,
+  K_BACKSPACE,
+  K_TAB,
+  K_ESCAPE,
+  K_A,
+  K_B,
+  K_C,
+  K_D,
+  K_E,
+  K_F,
+  K_G,
+  K_H,
+  K_I,
+  K_J,
+  K_K,
+  K_L,
+  K_M,
+  K_N,
+  K_O,
+  K_P,
+  K_Q,
+  K_R,
+  K_S,
+  K_T,
+  K_U,
+  K_V,
+  K_W,
+  K_X,
+  K_Y,
+  K_Z,
+  K_0,
+  K_1,
+  K_2,
+  K_3,
+  K_4,
+  K_5,
+  K_6,
+  K_7,
+  K_8,
+  K_9,
+  K_NUM0,
+  K_NUM1,
+  K_NUM2,
+  K_NUM3,
+  K_NUM4,
+  K_NUM5,
+  K_NUM6,
+  K_NUM7,
+  K_NUM8,
+  K_NUM9,
+  K_MULTIPLY,
+  K_ADD,
+  K_SUBTRACT,
+  K_DECIMAL,
+  K_DIVIDE,
+  K_CLEAR,
+  K_ALT,
+  K_LWIN,
+  K_RWIN,
+  K_NUMLOCK,
+  K_SCROLLLOCK,
+  K_OEM1,
+  K_OEMPLUS,
+  K_OEMCOMMA,
+  K_OEMMINUS,
+  K_OEMPERIOD,
+  K_OEM2,
+  K_OEM3,
+  K_OEM4,
+  K_OEM5,
+  K_OEM6,
+  K_OEM7
+};
+
+// One row of the key table.
+struct KeyStroke {
+  std::int32_t keyId;   // the EKeyboardLayout value of the row
+  std::uint16_t vkCode;  // the Windows virtual-key code
+};
+
+constexpr int KEYBOARD_LAYOUT_ROWS = K_OEM7 + 1;
+
+// Writable: KInput::initInput may replace the Shift and Control codes with the
+// side-less ones on systems that cannot tell the sides apart.
+extern KeyStroke KeyboardLayout[KEYBOARD_LAYOUT_ROWS];
