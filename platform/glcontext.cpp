@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testseam.h"
 #include "window_internal.h"
@@ -121,6 +122,17 @@ HGLRC currentContext() { return current(); }
 bool swapBuffers(HDC dc) {
   PlatformWindow *window = windowOfDC(dc);
   if (!window) return false;
+  if (testseam::framesCaptured() && current() && current()->window == window) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    testseam::storeFrame(width, height, std::move(pixels));
+  }
   SDL_GL_SwapWindow(window->sdl);
   testseam::frameSwapped();
   return true;

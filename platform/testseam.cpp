@@ -1,8 +1,5 @@
 #include "testseam.h"
 
-#include <SDL.h>
-#include <SDL_opengl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -29,6 +26,9 @@ struct Seam {
 
   std::function<void(unsigned long)> frameHook;
   unsigned long frames = 0;
+  bool captureFrames = false;
+  int frameWidth = 0, frameHeight = 0;
+  std::vector<std::uint8_t> frame;
 };
 
 Seam &seam() {
@@ -125,16 +125,24 @@ void frameSwapped() {
   }
 }
 
-std::uint32_t readFrontPixel(int x, int y) {
-  SDL_Window *window = SDL_GL_GetCurrentWindow();
-  if (!window) return 0;
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(window, &width, &height);
-  unsigned char rgba[4] = {0, 0, 0, 0};
-  glReadBuffer(GL_FRONT);
-  glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glReadBuffer(GL_BACK);
-  return (std::uint32_t(rgba[0]) << 16) | (std::uint32_t(rgba[1]) << 8) | rgba[2];
+void captureFrames(bool capture) { seam().captureFrames = capture; }
+bool framesCaptured() { return seam().captureFrames || bool(seam().frameHook); }
+
+void storeFrame(int width, int height, std::vector<std::uint8_t> rgbaBottomUp) {
+  seam().frameWidth = width;
+  seam().frameHeight = height;
+  seam().frame = std::move(rgbaBottomUp);
 }
+
+std::uint32_t framePixel(int x, int y) {
+  const Seam &s = seam();
+  if (x < 0 || y < 0 || x >= s.frameWidth || y >= s.frameHeight) return 0;
+  std::size_t at = (std::size_t(s.frameHeight - 1 - y) * std::size_t(s.frameWidth) + std::size_t(x)) * 4;
+  if (at + 3 >= s.frame.size()) return 0;
+  return (std::uint32_t(s.frame[at]) << 16) | (std::uint32_t(s.frame[at + 1]) << 8) | s.frame[at + 2];
+}
+
+int frameWidth() { return seam().frameWidth; }
+int frameHeight() { return seam().frameHeight; }
 
 }  // namespace platform::testseam

@@ -22,8 +22,9 @@
 //   OpenGL        failOpenGL(stage): the given stage of the context set-up fails.
 //   Message boxes captureMessageBoxes(true): boxes are recorded, none is shown.
 //   Frames        setFrameHook(f): f(frameNumber) runs after every buffer swap, the first
-//                 swap being frame 1. The frame just presented can be read back with
-//                 readFrontPixel; the hook may inject input for the next frame.
+//                 swap being frame 1; the hook may inject input for the next frame.
+//                 While a hook is set, or captureFrames(true), each frame is copied just
+//                 before its swap, and framePixel reads the frame last presented.
 #pragma once
 
 #include <cstdint>
@@ -80,8 +81,13 @@ void setFrameHook(std::function<void(unsigned long frame)> hook);
 unsigned long frameCount();  // swaps so far
 void frameSwapped();         // called by the platform after each swap
 
+void captureFrames(bool capture);
+bool framesCaptured();  // a hook is set or capturing is on
+void storeFrame(int width, int height, std::vector<std::uint8_t> rgbaBottomUp);
 // The pixel (x, y) of the frame last presented, y counted from the top of the window,
-// as 0xRRGGBB; reads the front buffer of the current OpenGL context.
-std::uint32_t readFrontPixel(int x, int y);
+// as 0xRRGGBB; 0 outside it or when none was captured.
+std::uint32_t framePixel(int x, int y);
+int frameWidth();
+int frameHeight();
 
 }  // namespace platform::testseam
