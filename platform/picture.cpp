@@ -1,0 +1,116 @@
+#include "picture.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "picture_decoders.h"
+
+namespace platform {
+
+namespace {
+
+// The order in which formats are tried after the named one fails: those with a strong
+// signature first, TGA (which has none) last, so that the fallback never reads a file
+// of another format as a TGA.
+constexpr std::array<PictureFormat, 7> kFallbackOrder = {
+    PICTURE_FORMAT_PNG, PICTURE_FORMAT_JPG, PICTURE_FORMAT_BMP, PICTURE_FORMAT_TIF,
+    PICTURE_FORMAT_JP2, PICTURE_FORMAT_PCX, PICTURE_FORMAT_TGA,
+};
+
+bool isKnownFormat(DWORD format) {
+  for (PictureFormat known : kFallbackOrder)
+    if (known == format) return true;
+  return false;
+}
+
+bool sizeAcceptable(long long width, long long height, std::size_t maxPixels) {
+  return width > 0 && height > 0 && width <= 65535 && height <= 65535 &&
+         static_cast<unsigned long long>(width * height) <= maxPixels;
+}
+
+bool tryFormat(PictureFormat format, const std::uint8_t *data, std::size_t size,
+               std::size_t maxPixels, DecodedPicture &out) {
+  out = DecodedPicture{};
+  bool decoded;
+  if (format == PICTURE_FORMAT_JP2) {
+    decoded = decodeJpeg2000(data, size, maxPixels, out);
+  } else {
+    int width = 0, height = 0;
+    if (!probePictureSize(format, data, size, width, height) ||
+        !sizeAcceptable(width, height, maxPixels))
+      return false;
+    decoded = decodeWithSdlImage(format, data, size, out);
+  }
+  return decoded && sizeAcceptable(out.width, out.height, maxPixels) &&
+         out.rgba.size() == static_cast<std::size_t>(out.width) * out.height * 4;
+}
+
+std::vector<std::uint8_t> readWholeFile(const char *filename) {
+  std::vector<std::uint8_t> bytes;
+  if (filename == nullptr) return bytes;
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(filename, "rb"), &std::fclose);
+  if (!file) return bytes;
+  std::uint8_t chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  return bytes;
+}
+
+}  // namespace
+
+CxImage::CxImage(const char *filename, DWORD format) {
+  const std::vector<std::uint8_t> bytes = readWholeFile(filename);
+  decode(bytes.data(), bytes.size(), format, kMaxPicturePixels);
+}
+
+CxImage::CxImage(const std::uint8_t *data, std::size_t size, DWORD format, std::size_t maxPixels) {
+  decode(data, size, format, maxPixels);
+}
+
+CxImage::~CxImage() = default;
+
+void CxImage::decode(const std::uint8_t *data, std::size_t size, DWORD format,
+                     std::size_t maxPixels) {
+  if (data == nullptr || size == 0) return;
+  if (maxPixels > kMaxPicturePixels) maxPixels = kMaxPicturePixels;
+  DecodedPicture picture;
+  bool decoded = isKnownFormat(format) &&
+                 tryFormat(static_cast<PictureFormat>(format), data, size, maxPixels, picture);
+  for (std::size_t i = 0; !decoded && i < kFallbackOrder.size(); ++i)
+    if (kFallbackOrder[i] != format)
+      decoded = tryFormat(kFallbackOrder[i], data, size, maxPixels, picture);
+  if (!decoded) return;
+  width_ = static_cast<DWORD>(picture.width);
+  height_ = static_cast<DWORD>(picture.height);
+  bitsPerPixel_ = static_cast<WORD>(picture.bitsPerPixel);
+  hasAlpha_ = picture.hasAlpha;
+  hasPalette_ = picture.hasPalette;
+  rgba_ = std::move(picture.rgba);
+}
+
+DWORD CxImage::GetColorType() const {
+  if (!IsValid()) return 0;
+  if (hasAlpha_) return PICTURE_COLOR_ALPHA;
+  return hasPalette_ ? PICTURE_COLOR_PALETTE : PICTURE_COLOR_RGB;
+}
+
+RGBQUAD CxImage::GetPixelColor(LONG x, LONG y, bool getAlpha) const {
+  RGBQUAD colour;
+  if (x < 0 || y < 0 || static_cast<DWORD>(x) >= width_ || static_cast<DWORD>(y) >= height_)
+    return colour;
+  const std::uint8_t *pixel = GetRowRGBA(height_ - 1 - static_cast<DWORD>(y)) + 4 * x;
+  colour.rgbRed = pixel[0];
+  colour.rgbGreen = pixel[1];
+  colour.rgbBlue = pixel[2];
+  colour.rgbReserved = getAlpha ? pixel[3] : 0;
+  return colour;
+}
+
+const std::uint8_t *CxImage::GetRowRGBA(DWORD rowFromTop) const {
+  if (rowFromTop >= height_) return nullptr;
+  return rgba_.data() + static_cast<std::size_t>(rowFromTop) * width_ * 4;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The decoders behind CxImage, one per family of formats. Each takes the whole file in
+// memory and either fills a DecodedPicture or returns false and leaves it empty.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "picture.h"
+
+namespace platform {
+
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+  bool hasAlpha = false;
+  bool hasPalette = false;
+  std::vector<std::uint8_t> rgba;  // top row first, R G B A
+};
+
+// The width and height that the file's header claims for the given format, read without
+// decoding anything. False when the bytes do not begin like a file of that format.
+bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_t size,
+                      int &width, int &height);
+
+// TGA, JPEG, BMP, PNG, PCX and TIFF through SDL2_image.
+bool decodeWithSdlImage(PictureFormat format, const std::uint8_t *data, std::size_t size,
+                        DecodedPicture &out);
+
+// JPEG-2000 (a .jp2 file or a bare codestream) through OpenJPEG; refuses pictures larger
+// than maxPixels before decoding them.
+bool decodeJpeg2000(const std::uint8_t *data, std::size_t size, std::size_t maxPixels,
+                    DecodedPicture &out);
+
+}  // namespace platform
