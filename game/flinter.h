@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class KGraphic;
+
 // One page of the board. Cell (column c, row r) is gridflinter[r * 32 + c]:
 // 0 to 9 painted with that pen, 10 empty.
 struct sGrid {
@@ -11,11 +13,29 @@ struct sGrid {
 };
 
 extern sGrid allGrids[10];
-extern std::int32_t currentGrid;
-extern std::int32_t currentPen;
+extern std::int32_t currentGrid;  // the page shown, 0 to 9
+extern std::int32_t currentPen;   // 0 to 9 a colour, 10 the eraser
+
+// What one visit to the board holds: its pictures and the two decorations
+// that move out of the pointer's way.
+struct sFlinterScreen {
+  KGraphic *surf_buttons = nullptr;    // the clear button's sheet
+  KGraphic *surf_colors[11] = {};      // the pens' pictures
+  KGraphic *surf_flinter = nullptr;    // background, logo and cat
+  float logoX = -100;                  // the logo's y
+  float catX = 516;                    // the cat's x
+};
 
 // Runs the drawing board until Escape or quit, then saves the pages.
 void doFlinter();
+
+// The three stages of doFlinter. openFlinter loads the pictures and the pages;
+// flinterFrame draws and handles one frame without presenting it, and returns
+// false when Escape ends the visit; closeFlinter saves the pages and frees
+// the pictures.
+void openFlinter(sFlinterScreen &screen);
+bool flinterFrame(sFlinterScreen &screen);
+void closeFlinter(sFlinterScreen &screen);
 
 // Makes the pen under the pointer current when the pointer is on the palette.
 void pickAcolor();
