@@ -162,8 +162,7 @@ struct IID {
 inline bool operator==(const IID &a, const IID &b) { return a.value == b.value; }
 constexpr IID IID_IDirectSoundNotify{1};
 
-// Opens the default sound device: DSERR_NODRIVER when there is no audio output. The
-// device starts with no cooperative level; its buffers sound once it has one.
+// Opens the default sound device: DSERR_NODRIVER when there is no audio output.
 HRESULT directSoundCreate(SoundDevice **device);
 
 class SoundDevice {
