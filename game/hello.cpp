@@ -1,0 +1,169 @@
+#include "hello.h"
+
+#include "KGraphic.h"
+#include "KInput.h"
+#include "KMiscTools.h"
+#include "KSound.h"
+#include "KWindow.h"
+#include "flinter.h"
+#include "menu.h"
+#include "options.h"
+#include "preferences.h"
+#include "zibberm.h"
+
+HINSTANCE gHInstance = nullptr;
+KWindow *gameWindow = nullptr;
+KGraphic *surf_mouse = nullptr;
+KSound *snd_click = nullptr;
+KSound *snd_clear = nullptr;
+KSound *snd_cloud = nullptr;
+KSound *snd_music = nullptr;
+
+namespace {
+
+constexpr const char *kMenuTune = "data\\audio\\musicintro.ogg";
+
+// One frame of the splash: black, then the logo at the given opacity.
+void splashFrame(KGraphic *logo, float alpha) {
+  KGraphic::setClearColor(0, 0, 0, 1);
+  KGraphic::setWorldView(0, 0, 0, 1, true);
+  KGraphic::setDefaultWorldView();
+  logo->blitAlphaRectFx(0, 0, 640, logo->getHeight(), 0, 200, 0, 1, alpha, false, false);
+  KWindow::flipBackBuffer(true, true);
+}
+
+// Runs an activity with its own tune, then brings the menu and its tune back.
+void runActivity(const char *tune, void (*activity)()) {
+  playEffect(snd_click);
+  freeMenu();
+  changeTune(tune);
+  activity();
+  initMenu();
+  changeTune(kMenuTune);
+}
+
+void dispatch(std::int32_t choice) {
+  switch (choice) {
+    case kMenuFlinter:
+      runActivity("data\\audio\\game2.ogg", doFlinter);
+      break;
+    case kMenuMonsters:
+      runActivity("data\\audio\\game3.ogg", doZibberMonster);
+      break;
+    case kMenuQuit:
+      gameWindow->terminate();
+      break;
+    case kMenuOptions:
+      playEffect(snd_click);
+      freeMenu();
+      doOptions();
+      initMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+// Shift with W gives a window, Shift with F full screen; the preference stays.
+void handleWindowModeKeys() {
+  if (KInput::isPressed(K_W) && KInput::isPressed(K_LSHIFT)) KWindow::toggleFullScreen(false);
+  if (KInput::isPressed(K_F) && KInput::isPressed(K_LSHIFT)) KWindow::toggleFullScreen(true);
+}
+
+}  // namespace
+
+KGraphic *newPicture(const char *name) {
+  KGraphic *picture = new KGraphic;
+  picture->loadPicture(KMiscTools::makeFilePath(name), true, true);
+  return picture;
+}
+
+KSound *newSample(const char *name) {
+  KSound *sound = new KSound;
+  sound->loadSample(KMiscTools::makeFilePath(name), 100, false, 1);
+  return sound;
+}
+
+void playEffect(KSound *sound) {
+  if (sound) sound->playSample();
+}
+
+void deletePicture(KGraphic *&picture) {
+  if (picture) {
+    delete picture;
+    picture = nullptr;
+  }
+}
+
+void deleteSound(KSound *&sound) {
+  if (sound) {
+    delete sound;
+    sound = nullptr;
+  }
+}
+
+void flipScreen() { KWindow::flipBackBuffer(true, true); }
+
+void drawMousePointer() {
+  if (surf_mouse) {
+    surf_mouse->blitAlphaRect(0, 0, surf_mouse->getWidth(), surf_mouse->getHeight(),
+                              KInput::getMouseX(), KInput::getMouseY(), false, false);
+  }
+}
+
+void changeTune(const char *name) {
+  deleteSound(snd_music);
+  snd_music = new KSound;
+  snd_music->loadStream(KMiscTools::makeFilePath(name));
+  snd_music->playStream(true);
+}
+
+void doSplash() {
+  KGraphic *logo = newPicture("data\\gfx\\vexalogo.tga");
+  KMiscTools::pause(100, true);
+  for (float fade = 0.0f; fade <= 1.0f; fade += 0.005f) splashFrame(logo, fade);
+  KMiscTools::pause(500, true);
+  for (float fade = 0.0f; fade <= 1.0f; fade += 0.01f) splashFrame(logo, 1.0f - fade);
+  deletePicture(logo);
+}
+
+int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
+  gHInstance = hInstance;
+  KMiscTools::initMiscTools();
+  loadPrefs();
+
+  gameWindow = new KWindow;
+  gameWindow->createGameWindow(640, 480, 16, preferences.fullscreen == 0, "Zarnik");
+  KInput::hidePointer();
+
+  doSplash();
+
+  surf_mouse = newPicture("data\\gfx\\mouse.tga");
+  KInput::hidePointer();
+  initMenu();
+  snd_click = newSample("data\\audio\\click.ogg");
+  snd_clear = newSample("data\\audio\\clear.ogg");
+  snd_clear->setVolume(50);
+  snd_cloud = newSample("data\\audio\\cloud.ogg");
+  changeTune(kMenuTune);
+
+  while (!KWindow::isQuit()) {
+    KGraphic::setDefaultWorldView();
+    dispatch(doMenu());
+    drawMousePointer();
+    handleWindowModeKeys();
+    KWindow::flipBackBuffer(true, true);
+  }
+
+  KInput::showPointer();
+  savePrefs();
+  deleteSound(snd_click);
+  deleteSound(snd_music);
+  deletePicture(surf_mouse);
+  deleteSound(snd_cloud);
+  deleteSound(snd_clear);
+  freeMenu();
+  delete gameWindow;
+  gameWindow = nullptr;
+  return 0;
+}
