@@ -73,6 +73,7 @@ CxImage::~CxImage() = default;
 
 void CxImage::decode(const std::uint8_t *data, std::size_t size, DWORD format,
                      std::size_t maxPixels) {
+  requestedFormat_ = format;
   if (data == nullptr || size == 0) return;
   if (maxPixels > kMaxPicturePixels) maxPixels = kMaxPicturePixels;
   DecodedPicture picture;

@@ -66,6 +66,8 @@ class CxImage {
   WORD GetBpp() const { return bitsPerPixel_; }
   DWORD GetColorType() const;
   bool IsValid() const { return width_ != 0 && height_ != 0; }
+  // The format number the kit was constructed with.
+  DWORD GetRequestedType() const { return requestedFormat_; }
 
   // The colour of pixel (x, y), y counted from the bottom row. With getAlpha the reserved
   // byte holds the pixel's alpha (255 where the picture has none), otherwise 0. Outside
@@ -79,6 +81,7 @@ class CxImage {
  private:
   void decode(const std::uint8_t *data, std::size_t size, DWORD format, std::size_t maxPixels);
 
+  DWORD requestedFormat_ = PICTURE_FORMAT_UNKNOWN;
   DWORD width_ = 0;
   DWORD height_ = 0;
   WORD bitsPerPixel_ = 0;

@@ -7,7 +7,11 @@
 //                      setScreenSize, setClearColor, setCenterPoint,
 //                      setDefaultWorldView, setWorldView, setGraphicQuality,
 //                      drawRect
-//   KGraphic.cpp     - _oldBindedText, videoMemory and everything else
+//   KGraphic.cpp     - _oldBindedText, videoMemory, construction, LoadGeneric,
+//                      loadPicture, freePicture, the sizes, setTextureQuality and
+//                      the bind cache qzn_glBindTexture
+//   KGraphicBlit.cpp - blitRect, GenericBlit, blitAlphaRect, blitAlphaRectFx,
+//                      setAlphaMode
 #pragma once
 
 class KGraphic {

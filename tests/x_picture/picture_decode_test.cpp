@@ -1,0 +1,243 @@
+// The picture-decoding kit on files written by ImageMagick, and on broken or hostile ones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+#include "picture_files.h"
+
+using picture_files::convertGradient;
+using picture_files::expectedPixel;
+using picture_files::kSide;
+using picture_files::readBytes;
+using picture_files::Rgba;
+using picture_files::writeBytes;
+using platform::CxImage;
+
+namespace {
+
+struct FormatCase {
+  const char *label;
+  std::vector<std::string> options;
+  std::string output;
+  DWORD format;
+  int bitsPerPixel;    // as the file stores it
+  bool alpha;          // the picture keeps the gradient's alpha
+  int tolerance;       // per channel; 0 for lossless formats, and ImageMagick's own
+                       // rounding for the 5-bit channels of 16-bit TGA
+  bool grey = false;   // made from the grey gradient
+};
+
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.label; }
+
+const std::vector<FormatCase> kFormats = {
+    {"bmp_palette8", {"-alpha", "off", "-type", "Palette"}, "BMP3:pal8.bmp", 1, 8, false, 0},
+    {"bmp_rgb24", {"-alpha", "off", "-type", "TrueColor"}, "BMP3:rgb24.bmp", 1, 24, false, 0},
+    {"bmp_rgba32", {"-type", "TrueColorAlpha"}, "BMP:rgba32.bmp", 1, 32, true, 0},
+    // ImageMagick writes its rows top first; -orient TopLeft makes it say so in the header
+    // (without it the header claims bottom first), and -flip gives a true bottom-up file.
+    {"tga_rgb24", {"-alpha", "off", "-compress", "None", "-orient", "TopLeft"}, "rgb24.tga", 7, 24, false, 0},
+    {"tga_rgb24_bottom_up", {"-alpha", "off", "-compress", "None", "-flip"}, "up24.tga", 7, 24, false, 0},
+    {"tga_rgba32", {"-compress", "None", "-orient", "TopLeft"}, "rgba32.tga", 7, 32, true, 0},
+    {"tga_rgba32_bottom_up", {"-compress", "None", "-flip"}, "up32.tga", 7, 32, true, 0},
+    {"tga_rle24", {"-alpha", "off", "-compress", "RLE", "-orient", "TopLeft"}, "rle24.tga", 7, 24, false, 0},
+    {"tga_rle32", {"-compress", "RLE", "-orient", "TopLeft"}, "rle32.tga", 7, 32, true, 0},
+    {"tga_rgb16", {"-alpha", "off", "-depth", "5", "-orient", "TopLeft"}, "rgb16.tga", 7, 16, false, 17},
+    {"png_grey", {}, "grey.png", 4, 8, false, 0, true},
+    {"png_palette", {"-alpha", "off"}, "PNG8:pal.png", 4, 8, false, 0},
+    {"png_rgba", {}, "PNG32:rgba.png", 4, 32, true, 0},
+    {"jpeg", {"-alpha", "off", "-quality", "100"}, "q100.jpg", 3, 24, false, 12},
+    {"tiff_rgb", {"-alpha", "off", "-compress", "LZW"}, "rgb.tif", 6, 24, false, 0},
+    // libtiff hands alpha pictures over premultiplied; dividing back loses a little.
+    {"tiff_rgba", {"-compress", "LZW"}, "rgba.tif", 6, 32, true, 9},
+    {"pcx", {"-alpha", "off"}, "rgb.pcx", 8, 0, false, 0},
+    {"jpeg2000_by_fallback", {"-alpha", "off", "-quality", "100"}, "rgb.jp2", 7, 24, false, 4},
+};
+
+Rgba expectedFor(const FormatCase &c, int x, int y) {
+  Rgba p = expectedPixel(x, y);
+  if (c.grey) p.g = p.b = p.r;
+  if (!c.alpha) p.a = 255;
+  return p;
+}
+
+class PictureFormats : public ::testing::TestWithParam<FormatCase> {
+ protected:
+  TempFolder dir;
+};
+
+TEST_P(PictureFormats, DecodesEveryPixelWithRowsFromTheBottom) {
+  const FormatCase &c = GetParam();
+  const std::string path = convertGradient(dir, c.options, c.output, c.grey);
+  CxImage image(path.c_str(), c.format);
+
+  ASSERT_EQ(image.GetWidth(), 16u);
+  ASSERT_EQ(image.GetHeight(), 16u);
+  if (c.bitsPerPixel != 0) {
+    EXPECT_EQ(image.GetBpp(), c.bitsPerPixel);
+  }
+  EXPECT_EQ(image.GetColorType() == 4, c.alpha);
+
+  for (int y = 0; y < kSide; ++y) {
+    const std::uint8_t *row = image.GetRowRGBA(static_cast<DWORD>(y));
+    ASSERT_NE(row, nullptr);
+    for (int x = 0; x < kSide; ++x) {
+      const Rgba want = expectedFor(c, x, y);
+      const RGBQUAD got = image.GetPixelColor(x, kSide - 1 - y, true);
+      SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
+      EXPECT_NEAR(got.rgbRed, want.r, c.tolerance);
+      EXPECT_NEAR(got.rgbGreen, want.g, c.tolerance);
+      EXPECT_NEAR(got.rgbBlue, want.b, c.tolerance);
+      EXPECT_EQ(got.rgbReserved, want.a);
+      EXPECT_EQ(image.GetPixelColor(x, kSide - 1 - y, false).rgbReserved, 0);
+      EXPECT_EQ(row[4 * x + 0], got.rgbRed);
+      EXPECT_EQ(row[4 * x + 1], got.rgbGreen);
+      EXPECT_EQ(row[4 * x + 2], got.rgbBlue);
+      EXPECT_EQ(row[4 * x + 3], got.rgbReserved);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageMagickFiles, PictureFormats, ::testing::ValuesIn(kFormats),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+void expectEmpty(const CxImage &image) {
+  EXPECT_EQ(image.GetWidth(), 0u);
+  EXPECT_EQ(image.GetHeight(), 0u);
+  EXPECT_EQ(image.GetBpp(), 0);
+  EXPECT_NE(image.GetColorType(), 4u);
+  EXPECT_EQ(image.GetRowRGBA(0), nullptr);
+  const RGBQUAD outside = image.GetPixelColor(0, 0, true);
+  EXPECT_EQ(outside.rgbRed | outside.rgbGreen | outside.rgbBlue | outside.rgbReserved, 0);
+}
+
+TEST(PictureKit, MissingFileAndForeignBytesGiveAnEmptyImage) {
+  TempFolder dir;
+  expectEmpty(CxImage((dir / "none.tga").c_str(), 7));
+  writeBytes((dir / "text.bmp"), {'h', 'e', 'l', 'l', 'o', '\n'});
+  expectEmpty(CxImage((dir / "text.bmp").c_str(), 1));
+  writeBytes((dir / "zero.png"), {});
+  expectEmpty(CxImage((dir / "zero.png").c_str(), 4));
+  expectEmpty(CxImage(nullptr, 0, 7));
+}
+
+TEST(PictureKit, FallsBackToTheFormatTheBytesHold) {
+  TempFolder dir;
+  const std::string tga = convertGradient(dir, {"-orient", "TopLeft"}, "real.tga");
+  const std::string png = convertGradient(dir, {}, "PNG32:real.png");
+  // A TGA passed as PNG and a PNG passed as TGA (which has no signature to refuse it).
+  for (const auto &[path, format] : {std::pair{tga, 4u}, std::pair{png, 7u}, std::pair{png, 99u}}) {
+    CxImage image(path.c_str(), format);
+    ASSERT_EQ(image.GetWidth(), 16u) << path;
+    const RGBQUAD p = image.GetPixelColor(3, 15, true);  // top row
+    EXPECT_EQ(p.rgbRed, expectedPixel(3, 0).r);
+    EXPECT_EQ(p.rgbReserved, expectedPixel(3, 0).a);
+  }
+}
+
+TEST(PictureKit, OutsideCoordinatesGiveZero) {
+  TempFolder dir;
+  CxImage image(convertGradient(dir, {}, "PNG32:a.png").c_str(), 4);
+  ASSERT_TRUE(image.IsValid());
+  for (auto [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{16, 0}, std::pair{0, 16}}) {
+    const RGBQUAD p = image.GetPixelColor(x, y, true);
+    EXPECT_EQ(p.rgbRed | p.rgbGreen | p.rgbBlue | p.rgbReserved, 0) << x << "," << y;
+  }
+  EXPECT_EQ(image.GetRowRGBA(16), nullptr);
+}
+
+// An 18-byte TGA header followed by the given bytes.
+std::vector<std::uint8_t> tga(std::uint8_t type, int width, int height, std::uint8_t depth,
+                              std::vector<std::uint8_t> body) {
+  std::vector<std::uint8_t> bytes = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                     static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
+                                     depth, 0x20};  // top-left origin
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return bytes;
+}
+
+TEST(PictureKit, HostileHeadersAreRefusedBeforeAllocating) {
+  // 65,535 by 65,535 at 32 bits would ask for 16 GiB.
+  const std::vector<std::vector<std::uint8_t>> files = {
+      tga(2, 65535, 65535, 32, std::vector<std::uint8_t>(64, 0xff)),
+      tga(10, 65535, 65535, 32, {0xff, 1, 2, 3, 4}),
+      // PNG whose IHDR claims 65,535 by 65,535.
+      {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+       0, 0, 0xff, 0xff, 0, 0, 0xff, 0xff, 8, 6, 0, 0, 0, 0, 0, 0, 0},
+      // BMP claiming 65,535 by -65,535 (top-down).
+      {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0xff, 0xff, 0, 0,
+       0x01, 0x00, 0xff, 0xff, 1, 0, 32, 0, 0, 0, 0, 0},
+  };
+  for (const auto &bytes : files) expectEmpty(CxImage(bytes.data(), bytes.size(), 7));
+}
+
+TEST(PictureKit, RleRunPastTheEndIsClippedToThePicture) {
+  // A 2 by 2 RLE picture whose one packet repeats a pixel 128 times.
+  const auto bytes = tga(10, 2, 2, 24, {0xff, 0x10, 0x20, 0x30});
+  CxImage image(bytes.data(), bytes.size(), 7);
+  ASSERT_EQ(image.GetWidth(), 2u);
+  ASSERT_EQ(image.GetHeight(), 2u);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const RGBQUAD p = image.GetPixelColor(x, y, true);
+      EXPECT_EQ(p.rgbRed, 0x30);
+      EXPECT_EQ(p.rgbBlue, 0x10);
+    }
+}
+
+TEST(PictureKit, PaletteIndexBeyondThePaletteGivesOpaqueBlack) {
+  // A colour-mapped TGA, 3 by 1, with a map of two colours and the indices 0, 1 and 200.
+  const std::vector<std::uint8_t> bytes = {0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 3, 0, 1, 0, 8, 0x20,
+                                           0x00, 0x00, 0xff,  // red
+                                           0xff, 0x00, 0x00,  // blue
+                                           0, 1, 200};
+  CxImage image(bytes.data(), bytes.size(), 7);
+  ASSERT_EQ(image.GetWidth(), 3u);
+  EXPECT_EQ(image.GetBpp(), 8);
+  const RGBQUAD red = image.GetPixelColor(0, 0, true), blue = image.GetPixelColor(1, 0, true),
+                beyond = image.GetPixelColor(2, 0, true);
+  EXPECT_EQ(red.rgbRed, 255);
+  EXPECT_EQ(blue.rgbBlue, 255);
+  EXPECT_EQ(beyond.rgbRed | beyond.rgbGreen | beyond.rgbBlue, 0);
+  EXPECT_EQ(beyond.rgbReserved, 255);
+
+  // The same in an 8-bit BMP whose palette holds two colours: the decoder refuses it.
+  const std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
+                                         40, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0,
+                                         0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         2, 0, 0, 0, 2, 0, 0, 0,
+                                         0x00, 0x00, 0xff, 0, 0xff, 0x00, 0x00, 0,
+                                         0, 1, 200, 255};
+  expectEmpty(CxImage(bmp.data(), bmp.size(), 1));
+}
+
+TEST(PictureKit, TruncatedFilesGiveEmptyOrPartialPictures) {
+  TempFolder dir;
+  const std::vector<std::pair<std::string, DWORD>> files = {
+      {convertGradient(dir, {}, "PNG32:t.png"), 4},
+      {convertGradient(dir, {"-compress", "None"}, "t.tga"), 7},
+      {convertGradient(dir, {"-compress", "RLE"}, "r.tga"), 7},
+      {convertGradient(dir, {"-alpha", "off"}, "BMP3:t.bmp"), 1},
+      {convertGradient(dir, {"-alpha", "off"}, "t.jpg"), 3},
+      {convertGradient(dir, {"-alpha", "off"}, "t.pcx"), 8},
+      {convertGradient(dir, {"-alpha", "off"}, "t.tif"), 6},
+      {convertGradient(dir, {"-alpha", "off"}, "t.jp2"), 11},
+  };
+  for (const auto &[path, format] : files) {
+    const std::vector<std::uint8_t> whole = readBytes(path);
+    for (std::size_t keep : {std::size_t{8}, whole.size() / 3, whole.size() / 2, whole.size() - 1}) {
+      const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + keep);
+      CxImage image(part.data(), part.size(), format);
+      SCOPED_TRACE(path + " cut to " + std::to_string(keep));
+      if (image.IsValid()) {
+        EXPECT_EQ(image.GetWidth(), 16u);
+        EXPECT_EQ(image.GetHeight(), 16u);
+      }
+    }
+  }
+}
+
+}  // namespace
