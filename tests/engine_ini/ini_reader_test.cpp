@@ -1,33 +1,26 @@
 // KIniReader over real files in a fresh temporary folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "KIniReader.h"
+#include "temp_folder.h"
 
 namespace {
 
 class IniFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "ini_reader_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(folder_.ok()); }
   std::string write(const std::string &name, const std::string &bytes) {
-    std::string path = dir_ + "/" + name;
+    std::string path = folder_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  std::string dir_;
+  TempFolder folder_{"ini-reader"};
+  const std::string &dir_ = folder_.path();
 };
 
 // The monster kits' files are written with CRLF line ends.
