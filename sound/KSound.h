@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "events.h"
 #include "sounddevice.h"
@@ -68,6 +69,8 @@ public:
   void stopModule();
   void setModulePosition(int order);
   void fillModBuffer(unsigned long part);
+  // Loads an IT, XM, S3M or MOD file for playStream; false when it cannot be played.
+  bool loadModule(const char *filename);
 
   // Class statics.
   static std::int32_t _instanceCount;
@@ -122,6 +125,12 @@ private:
   std::uint32_t _oggPosition;
   std::uint32_t _oggFileLen;
   unsigned char *_wavData;
+
+  // Held across each refill and stopStream, so that a stop from the main thread never
+  // meets a refill using the decoder. The mixer never takes it.
+  std::mutex _refillLock;
+  // Halves the refill thread has refilled, counted after each refill: tests wait on it.
+  std::atomic<std::uint32_t> _halvesRefilled{0};
 
   // The memory callbacks read through the file image of their sound.
   friend size_t oggReadCallback(void *destination, size_t size, size_t count, void *source);
