@@ -1,0 +1,96 @@
+#include "data_files.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace assets_test {
+
+std::string dataPath(const std::string &name) { return std::string(PROJECT_SOURCE_DIR) + "/data/" + name; }
+
+std::string sourcePath(const std::string &name) { return std::string(PROJECT_SOURCE_DIR) + "/" + name; }
+
+std::string describe(const Rect &r) {
+  return "(" + std::to_string(r.x1) + ", " + std::to_string(r.y1) + ")-(" + std::to_string(r.x2) + ", " +
+         std::to_string(r.y2) + ")";
+}
+
+namespace {
+
+bool endsWith(const std::string &s, const char *suffix) {
+  const std::string t(suffix);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+SDL_Surface *decode(const std::string &path) {
+  SDL_RWops *rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface *s = nullptr;
+  if (endsWith(path, ".tga")) s = IMG_LoadTGA_RW(rw);
+  else if (endsWith(path, ".bmp")) s = IMG_LoadBMP_RW(rw);
+  else if (endsWith(path, ".png")) s = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
+  return s;
+}
+
+}  // namespace
+
+Picture::Picture(const std::string &path) : surface_(nullptr, &SDL_FreeSurface) {
+  SDL_Surface *raw = decode(path);
+  if (!raw) {
+    error_ = path + ": " + SDL_GetError();
+    return;
+  }
+  fileHasAlpha_ = raw->format->Amask != 0;
+  surface_.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+  SDL_FreeSurface(raw);
+  if (!surface_) error_ = path + ": " + SDL_GetError();
+}
+
+const std::uint8_t *Picture::pixel(int x, int y) const {
+  const auto *row = static_cast<const std::uint8_t *>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch;
+  return row + x * 4;
+}
+
+std::uint8_t Picture::alpha(int x, int y) const { return pixel(x, y)[3]; }
+
+double Picture::coverage(const Rect &r) const {
+  long solid = 0;
+  for (int y = r.y1; y < r.y2; ++y)
+    for (int x = r.x1; x < r.x2; ++x) solid += alpha(x, y) >= 128;
+  const long area = static_cast<long>(r.width()) * r.height();
+  return area > 0 ? static_cast<double>(solid) / area : 0.0;
+}
+
+long Picture::visibleOutside(const Rect &r, const Rect *holes, int holeCount) const {
+  long visible = 0;
+  for (int y = std::max(r.y1, 0); y < std::min(r.y2, height()); ++y)
+    for (int x = std::max(r.x1, 0); x < std::min(r.x2, width()); ++x) {
+      bool inHole = false;
+      for (int i = 0; i < holeCount && !inHole; ++i)
+        inHole = x >= holes[i].x1 && x < holes[i].x2 && y >= holes[i].y1 && y < holes[i].y2;
+      if (!inHole && alpha(x, y) != 0) ++visible;
+    }
+  return visible;
+}
+
+int colourDistance(const Picture &a, int ax, int ay, const Picture &b, int bx, int by) {
+  const std::uint8_t *p = a.pixel(ax, ay), *q = b.pixel(bx, by);
+  int d = 0;
+  for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(p[i]) - int(q[i])));
+  return d;
+}
+
+void meanColour(const Picture &p, const Rect &r, double out[3]) {
+  double sum[3] = {}, weight = 0;
+  for (int y = r.y1; y < r.y2; ++y)
+    for (int x = r.x1; x < r.x2; ++x) {
+      const std::uint8_t *px = p.pixel(x, y);
+      for (int i = 0; i < 3; ++i) sum[i] += px[i] * px[3];
+      weight += px[3];
+    }
+  for (int i = 0; i < 3; ++i) out[i] = weight > 0 ? sum[i] / weight : 0;
+}
+
+}  // namespace assets_test

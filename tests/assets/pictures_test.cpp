@@ -1,0 +1,180 @@
+// The game's pictures: every file the screens load decodes, is large enough for every source
+// rectangle the game cuts from it, and holds its sprites where the game looks for them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data_files.h"
+
+using assets_test::dataPath;
+using assets_test::describe;
+using assets_test::Picture;
+using assets_test::Rect;
+using assets_test::sourcePath;
+
+namespace {
+
+struct PictureFile {
+  const char *name;
+  int minWidth, minHeight;  // the largest source rectangle the game takes from it
+  bool blended;             // drawn with blending, so it needs an alpha channel
+};
+
+const PictureFile kPictures[] = {
+    {"gfx/mouse.tga", 1, 1, true},         {"gfx/vexalogo.tga", 640, 1, true},
+    {"gfx/zarnik.bmp", 640, 480, false},   {"gfx/btflinter.tga", 1, 1, true},
+    {"gfx/btflinteron.tga", 1, 1, true},   {"gfx/btmonster.tga", 1, 1, true},
+    {"gfx/btmonsteron.tga", 1, 1, true},   {"gfx/options.bmp", 640, 480, false},
+    {"gfx/cross.bmp", 58, 119, false},     {"gfx/note.tga", 1, 1, true},
+    {"gfx/btns.tga", 245, 175, true},      {"gfx/flinterback.tga", 640, 640, true},
+    {"gfx/zibberback.bmp", 640, 480, false}, {"gfx/cloud.tga", 248, 248, true},
+    {"gfx/pen0.tga", 16, 16, true},        {"gfx/pen1.tga", 16, 16, true},
+    {"gfx/pen2.tga", 16, 16, true},        {"gfx/pen3.tga", 16, 16, true},
+    {"gfx/pen4.tga", 16, 16, true},        {"gfx/pen5.tga", 16, 16, true},
+    {"gfx/pen6.tga", 16, 16, true},        {"gfx/pen7.tga", 16, 16, true},
+    {"gfx/pen8.tga", 16, 16, true},        {"gfx/pen9.tga", 16, 16, true},
+    {"gfx/pen10.tga", 16, 16, true},
+};
+
+TEST(PictureFiles, EveryPictureDecodesAndHoldsItsSourceRectangles) {
+  for (const PictureFile &file : kPictures) {
+    SCOPED_TRACE(file.name);
+    Picture picture(dataPath(file.name));
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_GE(picture.width(), file.minWidth);
+    EXPECT_GE(picture.height(), file.minHeight);
+    if (file.blended) {
+      EXPECT_TRUE(picture.fileHasAlpha()) << "blended pictures need an alpha channel";
+    }
+  }
+}
+
+struct Sheet {
+  const char *name;
+  Rect region;               // the part of the picture that holds only sprites
+  std::vector<Rect> sprites; // source rectangles the game cuts from that region
+};
+
+// Each sprite has something to show, and nothing shows between the sprites, so no
+// neighbour bleeds into a sprite when its texture is filtered.
+TEST(SpriteSheets, SpritesAreSolidInsideTheirRectanglesAndClearAround) {
+  const Sheet sheets[] = {
+      {"gfx/btns.tga", {0, 0, 256, 256},
+       {{11, 110, 71, 167}, {88, 10, 167, 89}, {177, 12, 244, 89},
+        {107, 105, 133, 174}, {133, 105, 205, 174}, {205, 105, 228, 174}}},
+      {"gfx/flinterback.tga", {0, 480, 640, 640}, {{0, 493, 186, 574}, {521, 487, 639, 639}}},
+  };
+  for (const Sheet &sheet : sheets) {
+    SCOPED_TRACE(sheet.name);
+    Picture picture(dataPath(sheet.name));
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    for (const Rect &r : sheet.sprites) {
+      SCOPED_TRACE(describe(r));
+      EXPECT_GT(picture.coverage(r), 0.2);
+    }
+    EXPECT_EQ(picture.visibleOutside(sheet.region, sheet.sprites.data(), static_cast<int>(sheet.sprites.size())), 0);
+  }
+}
+
+TEST(SpriteSheets, CloudFramesStayInsideTheirCells) {
+  Picture cloud(dataPath("gfx/cloud.tga"));
+  ASSERT_TRUE(cloud.ok()) << cloud.error();
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    const Rect cell{124 * (frame % 2), 124 * (frame / 2), 124 * (frame % 2) + 124, 124 * (frame / 2) + 124};
+    EXPECT_GT(cloud.coverage(cell), 0.1);
+    const Rect inner{cell.x1 + 1, cell.y1 + 1, cell.x2 - 1, cell.y2 - 1};
+    EXPECT_EQ(cloud.visibleOutside(cell, &inner, 1), 0) << "the puff is cut off at its cell's edge";
+  }
+}
+
+TEST(Pointer, TipIsTheTopLeftPixel) {
+  Picture mouse(dataPath("gfx/mouse.tga"));
+  ASSERT_TRUE(mouse.ok()) << mouse.error();
+  EXPECT_GT(mouse.alpha(0, 0), 0) << "the tip must be where the mouse position puts the picture";
+  EXPECT_EQ(mouse.alpha(mouse.width() - 1, 0), 0);
+  EXPECT_EQ(mouse.alpha(mouse.width() - 1, mouse.height() - 1), 0);
+}
+
+TEST(Splash, LogoFitsOnTheScreenBelowItsLine) {
+  Picture logo(dataPath("gfx/vexalogo.tga"));
+  ASSERT_TRUE(logo.ok()) << logo.error();
+  EXPECT_LE(200 + logo.height(), 480);
+  EXPECT_EQ(logo.alpha(0, 0), 0) << "the logo fades over black; its background must be clear";
+}
+
+// The activity buttons bob 16 pixels up and down from (35, 80) and (370, 92); the hover
+// picture replaces the normal one at the same place. Wherever they are, they must not
+// cover each other, the options area or the quit area, nor leave the screen.
+TEST(TitleMenu, BobbingButtonsStayClearOfEachOtherAndOfTheAreas) {
+  const char *names[2][2] = {{"gfx/btflinter.tga", "gfx/btflinteron.tga"},
+                             {"gfx/btmonster.tga", "gfx/btmonsteron.tga"}};
+  const int posx[2] = {35, 370}, posy[2] = {80, 92};
+  Rect swept[2];
+  for (int i = 0; i < 2; ++i) {
+    Picture normal(dataPath(names[i][0])), hover(dataPath(names[i][1]));
+    ASSERT_TRUE(normal.ok() && hover.ok()) << normal.error() << hover.error();
+    const int w = std::max(normal.width(), hover.width()), h = std::max(normal.height(), hover.height());
+    swept[i] = {posx[i], posy[i] - 16, posx[i] + w + 1, posy[i] + 16 + h + 1};
+    SCOPED_TRACE(describe(swept[i]));
+    EXPECT_TRUE(swept[i].inside({0, 0, 640, 480}));
+    EXPECT_FALSE(swept[i].overlaps({200, 403, 430, 480})) << "reaches the options area";
+    EXPECT_FALSE(swept[i].overlaps({559, 422, 640, 480})) << "reaches the quit area";
+    EXPECT_GT(normal.width() * normal.height(), 100 * 100) << "too small to hit";
+  }
+  EXPECT_FALSE(swept[0].overlaps(swept[1]));
+}
+
+// The check marks are drawn opaque over the options screen at (300, 247) and (300, 307):
+// their edges must match the screen beneath, and inside they must show a mark.
+TEST(Options, CheckMarksFitSeamlesslyOverTheirBoxes) {
+  Picture options(dataPath("gfx/options.bmp")), cross(dataPath("gfx/cross.bmp"));
+  ASSERT_TRUE(options.ok() && cross.ok()) << options.error() << cross.error();
+  struct Mark { int row0, rows, screenY; } marks[] = {{0, 60, 247}, {60, cross.height() - 60, 307}};
+  for (const Mark &m : marks) {
+    SCOPED_TRACE(m.screenY);
+    int edgeDiffers = 0, insideDiffers = 0;
+    for (int y = 0; y < m.rows; ++y)
+      for (int x = 0; x < cross.width(); ++x) {
+        const bool edge = x == 0 || y == 0 || x == cross.width() - 1 || y == m.rows - 1;
+        const bool differs = assets_test::colourDistance(cross, x, m.row0 + y, options, 300 + x, m.screenY + y) > 24;
+        (edge ? edgeDiffers : insideDiffers) += differs;
+      }
+    EXPECT_EQ(edgeDiffers, 0) << "the mark's edge shows against the screen";
+    EXPECT_GT(insideDiffers, 200) << "no mark to see";
+  }
+}
+
+TEST(Pens, TenClearlyDifferentColoursAndAnEraser) {
+  double mean[11][3] = {};
+  for (int pen = 0; pen <= 10; ++pen) {
+    Picture picture(dataPath("gfx/pen" + std::to_string(pen) + ".tga"));
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_GT(picture.coverage({0, 0, 16, 16}), pen < 10 ? 0.9 : 0.3) << "pen " << pen;
+    assets_test::meanColour(picture, {0, 0, 16, 16}, mean[pen]);
+  }
+  for (int a = 0; a <= 10; ++a)
+    for (int b = a + 1; b <= 10; ++b) {
+      const double d = std::sqrt(std::pow(mean[a][0] - mean[b][0], 2) + std::pow(mean[a][1] - mean[b][1], 2) +
+                                 std::pow(mean[a][2] - mean[b][2], 2));
+      EXPECT_GT(d, 50) << "pens " << a << " and " << b << " look alike";
+    }
+}
+
+TEST(Icons, RenderedAtEachSizeWithAlpha) {
+  for (int size : {16, 32, 256}) {
+    SCOPED_TRACE(size);
+    Picture icon(sourcePath("game/icon/zarnik" + std::to_string(size) + ".png"));
+    ASSERT_TRUE(icon.ok()) << icon.error();
+    EXPECT_EQ(icon.width(), size);
+    EXPECT_EQ(icon.height(), size);
+    EXPECT_TRUE(icon.fileHasAlpha());
+    EXPECT_EQ(icon.alpha(0, 0), 0);
+    EXPECT_GT(icon.coverage({0, 0, size, size}), 0.4);
+  }
+}
+
+}  // namespace
