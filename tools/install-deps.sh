@@ -8,7 +8,7 @@ packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libopenjp2-7-dev libvorbis-dev libogg-dev libdumb1-dev
   libcups2-dev libcairo2-dev libgl-dev libgl1-mesa-dri xdg-utils)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xkb-utils x11-apps
     openbox imagemagick sox libsox-fmt-all vorbis-tools cups printer-driver-cups-pdf poppler-utils
     python3 clang libclang-rt-14-dev mesa-utils)
 fi

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,18 @@ protected:
   HWND hwnd_ = nullptr;
 };
 
+// The X server's keyboard layout, as setxkbmap names it ("us").
+std::string currentLayout() {
+  std::string layout;
+  if (FILE *query = popen("setxkbmap -query", "r")) {
+    char line[256], name[256];
+    while (std::fgets(line, sizeof line, query))
+      if (std::sscanf(line, "layout: %255s", name) == 1) layout = name;
+    pclose(query);
+  }
+  return layout;
+}
+
 struct KeyCase {
   const char *xKey;  // the X key name xdotool presses
   std::vector<EKeyboardLayout> down;
@@ -86,6 +100,32 @@ TEST_F(InputTest, KeysReadTheirStateNowEitherSideOfAPair) {
     ASSERT_TRUE(xdotool(std::string("keyup ") + c.xKey));
     sync();
     for (EKeyboardLayout key : c.down) EXPECT_FALSE(KInput::isPressed(key)) << key;
+  }
+}
+
+TEST_F(InputTest, LettersFollowTheKeyboardLayout) {
+  // On a French keyboard 'a' is where a US keyboard has Q, and 'w' where it has Z.
+  std::string layout = currentLayout();
+  ASSERT_FALSE(layout.empty());
+  ASSERT_EQ(std::system("setxkbmap fr"), 0);
+  struct Restore {
+    std::string layout;
+    ~Restore() {
+      xdotool("keyup a keyup q keyup w keyup z");
+      std::system(("setxkbmap " + layout).c_str());
+    }
+  } restore{layout};
+  sync();
+  SDL_PumpEvents();
+  ASSERT_EQ(SDL_GetScancodeFromKey(SDLK_a), SDL_SCANCODE_Q) << "the French layout is in use";
+  for (const char *letter : {"a", "q", "w", "z"}) {
+    SCOPED_TRACE(letter);
+    ASSERT_TRUE(xdotool(std::string("keydown ") + letter));
+    sync();
+    for (EKeyboardLayout key : {K_A, K_Q, K_W, K_Z})
+      EXPECT_EQ(KInput::isPressed(key), key == K_A + (letter[0] - 'a')) << key;
+    ASSERT_TRUE(xdotool(std::string("keyup ") + letter));
+    sync();
   }
 }
 
