@@ -2,9 +2,9 @@
 // screen and the system pointer's display count. The buttons are read with
 // getAsyncKeyState (keyboard.h).
 //
-// Backed by SDL2: the position is asked of the X server at the moment of the call
-// (SDL_GetGlobalMouseState), wherever the pointer is. Tests can inject it: see
-// inputseam.h.
+// The position and the buttons are asked of the X server at the moment of the call
+// (XQueryPointer; SDL_GetGlobalMouseState where SDL does not run on X11), wherever the
+// pointer is. Tests can inject them: see inputseam.h.
 #pragma once
 
 #include "wintypes.h"
