@@ -25,7 +25,7 @@ def vexa_logo():
             + f'<text x="250" y="82" font-family="{FONT}" font-weight="bold" font-size="76" '
             'fill="url(#vx)" stroke="#ffffff" stroke-width="5" paint-order="stroke" '
             'stroke-linejoin="round" letter-spacing="4">VEXA</text>'
-            f'<text x="452" y="104" font-family="{FONT}" font-weight="bold" font-size="15" fill="#ffffff" '
+            f'<text x="370" y="104" font-family="{FONT}" font-weight="bold" font-size="15" fill="#ffffff" '
             'text-anchor="middle" letter-spacing="6">PLAY  STUDIO</text>')
     return document(640, 112, body, defs)
 

@@ -177,10 +177,10 @@ def render_tune(song, style):
             if style == "menu":
                 if q % 2 == 0:
                     mix.add(b0 + q, 0.2, kick, 0, 0.5, 0.0)
-                mix.add(b0 + q + 0.5, 0.1, hat, 0, 0.18, 0.25)
+                mix.add(b0 + q + 0.5, 0.1, hat, 0, 0.12, 0.25)
             elif style == "workshop":
                 mix.add(b0 + q, 0.2, kick if q % 2 == 0 else clap, 0, 0.45 if q % 2 == 0 else 0.18, 0.0)
-                mix.add(b0 + q + 0.5, 0.1, hat, 0, 0.14, -0.25)
+                mix.add(b0 + q + 0.5, 0.1, hat, 0, 0.10, -0.25)
             elif q % 2 == 1:
                 mix.add(b0 + q + 0.5, 0.1, hat, 0, 0.05, 0.2)
     return mix.buf

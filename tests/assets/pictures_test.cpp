@@ -124,6 +124,8 @@ TEST(TitleMenu, BobbingButtonsStayClearOfEachOtherAndOfTheAreas) {
     EXPECT_FALSE(swept[i].overlaps({200, 403, 430, 480})) << "reaches the options area";
     EXPECT_FALSE(swept[i].overlaps({559, 422, 640, 480})) << "reaches the quit area";
     EXPECT_GT(normal.width() * normal.height(), 100 * 100) << "too small to hit";
+    EXPECT_EQ(normal.alpha(0, 0), 0) << "a button drawn as a plain box";
+    EXPECT_EQ(hover.alpha(0, 0), 0) << "a button drawn as a plain box";
   }
   EXPECT_FALSE(swept[0].overlaps(swept[1]));
 }
