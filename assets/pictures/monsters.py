@@ -108,7 +108,7 @@ def ears(c):
 
 
 def arm(c, left):
-    flip = f'transform="translate(62,0) scale(-1,1)"' if not left else ""
+    flip = 'transform="translate(62,0) scale(-1,1)"' if not left else ""
     return 62, 84, (f'<g {flip}><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{INK}" stroke-width="17" '
                     f'stroke-linecap="round"/><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{c["main"]}" '
                     f'stroke-width="10" stroke-linecap="round"/>'

@@ -82,15 +82,10 @@ def title_background():
     return document(640, 480, "\n".join(body), defs)
 
 
-def track(y, colour_a, colour_b, ident):
+def track(y, gradient):
     """A slider track: a wedge that grows from quiet (left) to loud (right), knob centres 136 to 356."""
     return (f'<path d="M132,{y + 3} L360,{y - 11} A4,4 0 0 1 364,{y - 7} V{y + 9} A4,4 0 0 1 '
-            f'360,{y + 13} Z" fill="url(#{ident})" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
-            + linear_def_placeholder(ident, colour_a, colour_b))
-
-
-def linear_def_placeholder(ident, a, b):
-    return ""
+            f'360,{y + 13} Z" fill="url(#{gradient})" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
 
 
 def options_background(checked):
@@ -112,10 +107,8 @@ def options_background(checked):
             drum(28, 124), notes(40, 204, 42),
             speaker(98, 139, 18, 0), speaker(380, 131, 34, 3),
             speaker(98, 215, 18, 0), speaker(380, 207, 34, 3),
-            track(147, None, None, "tr1"), track(223, None, None, "tr2"),
+            track(147, "tr1"), track(223, "tr2"),
             # Check boxes: full screen and the print button.
-            f'<rect x="180" y="258" width="180" height="114" rx="18" fill="url(#panel)" stroke="{INK}" '
-            'stroke-width="3" opacity="0.0"/>',
             screen_full(216, 248, 64), printer(218, 313, 60, face=True),
             box(304, 250), box(304, 318),
             back_arrow(599, 451),
@@ -215,8 +208,7 @@ def brush(x, y):
 def workshop_background():
     defs = (linear("wall", [(0, "#b99cff"), (1, "#f3b8ff")]) +
             linear("floor", [(0, "#ffcf7a"), (1, "#f0a04a")]) +
-            linear("shelf", [(0, "#6fd6ff"), (1, "#3a9ee8")], x2=1, y2=0) +
-            radial("spot", [(0, "#ffffff"), (0.7, "#ffffff"), (1, "#ffffff")]))
+            linear("shelf", [(0, "#6fd6ff"), (1, "#3a9ee8")], x2=1, y2=0))
     dots = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.35"/>'
                    for x, y, r in ((290, 60, 8), (470, 100, 6), (600, 160, 10), (280, 250, 6),
                                    (590, 300, 7), (420, 40, 5), (300, 350, 5)))
@@ -233,8 +225,8 @@ def workshop_background():
             # The bar behind the arrows and the plate.
             f'<rect x="500" y="-12" width="152" height="86" rx="16" fill="#6a48c8" stroke="{INK}" stroke-width="3"/>',
             # The parts box on the left: letting go of a part over it puts it back.
-            f'<rect x="-10" y="-10" width="258" height="500" fill="url(#shelf)"/>', planks,
-            f'<rect x="4" y="4" width="240" height="472" rx="16" fill="none" stroke="#ffffff" '
+            '<rect x="-10" y="-10" width="258" height="500" fill="url(#shelf)"/>', planks,
+            '<rect x="4" y="4" width="240" height="472" rx="16" fill="none" stroke="#ffffff" '
             'stroke-width="4" stroke-dasharray="14 10" opacity="0.8"/>',
             f'<path d="M249,0 V480" stroke="{INK}" stroke-width="4"/>',
             ]

@@ -18,7 +18,7 @@ def mouse():
 def vexa_logo():
     defs = (linear("vx", [(0, "#7fe7ff"), (0.5, "#5a8cff"), (1, "#b45aff")]) +
             radial("ball", [(0, "#fff8b0"), (0.7, "#ffc21a"), (1, "#ff8c1a")], fx=0.35, fy=0.35))
-    body = (f'<circle cx="200" cy="52" r="34" fill="url(#ball)" stroke="#ffffff" stroke-width="4"/>'
+    body = ('<circle cx="200" cy="52" r="34" fill="url(#ball)" stroke="#ffffff" stroke-width="4"/>'
             '<circle cx="189" cy="45" r="4.5" fill="#2b2d42"/><circle cx="211" cy="45" r="4.5" fill="#2b2d42"/>'
             '<path d="M186,60 Q200,72 214,60" fill="none" stroke="#2b2d42" stroke-width="4" stroke-linecap="round"/>'
             + star(248, 18, 9, "#ffffff", "#ffffff", 1) + star(160, 92, 6, "#fff36b", "#fff36b", 1)
@@ -247,7 +247,7 @@ def flinter_logo():
             f'<path d="M-6,14 L0,27 L6,14 Z" fill="#ffe0b0" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
             f'<rect x="-6" y="-31" width="12" height="8" rx="2" fill="#ff9bd0" stroke="{INK}" stroke-width="3"/></g>'
             + bubbly_text(112, 50, "Flinter", 34, "url(#lg)") +
-            f'<path d="M54,60 q10,8 20,0 t20,0 t20,0 t20,0 t20,0" fill="none" stroke="#ffd31a" '
+            '<path d="M54,60 q10,8 20,0 t20,0 t20,0 t20,0 t20,0" fill="none" stroke="#ffd31a" '
             'stroke-width="4" stroke-linecap="round"/>'
             + star(168, 16, 6, "#fff36b", INK, 1.5))
 
