@@ -220,8 +220,9 @@ MONSTERS = [
 ]
 
 
-def pack_tray(sizes):
-    """Places the parts row by row in the tray, tallest first, each row centred; returns [(dx, dy)]."""
+def pack_tray(sizes, sides):
+    """Places the parts row by row in the tray, tallest first, each row centred, a left-hand
+    part (side -1) at its row's left end and a right-hand part (+1) at its right; returns [(dx, dy)]."""
     rows, row, x, y, row_h = [], [], TRAY_LEFT, TRAY_TOP, 0
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], i))
     for i in order:
@@ -238,6 +239,7 @@ def pack_tray(sizes):
     rows.append((row, y, row_h))
     places = [None] * len(sizes)
     for row, top, row_h in rows:
+        row = sorted(row, key=lambda i: (sides[i], i))
         width = sum(sizes[i][0] for i in row) + GAP * (len(row) - 1)
         right = CLEAR_BUTTON_X if top + row_h > CLEAR_BUTTON_Y else TRAY_RIGHT
         x = TRAY_LEFT + (right - TRAY_LEFT - width) // 2
@@ -271,7 +273,9 @@ def pack_sheet(sizes, body):
 def layout(monster):
     drawn = [part(monster["colours"]) for part in monster["parts"]]
     sizes = [(w, h) for w, h, _ in drawn]
-    return drawn, pack_sheet(sizes, monster["rect"]), pack_tray(sizes)
+    sides = [-1 if part.__name__.endswith("_left") else 1 if part.__name__.endswith("_right") else 0
+             for part in monster["parts"]]
+    return drawn, pack_sheet(sizes, monster["rect"]), pack_tray(sizes, sides)
 
 
 def sheet_svg(monster):

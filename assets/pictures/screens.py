@@ -5,7 +5,6 @@ from common import (INK, COLOURS, document, linear, radial, star, speaker, notes
 import sprites
 
 PEN_STARTS = [90, 118, 142, 167, 188, 212, 235, 260, 283, 307, 332, 371]
-PEN_ORDER = ["red", "orange", "yellow", "green", "sky", "blue", "purple", "pink", "brown", "black"]
 
 
 def hills(base_y, colour_a, colour_b):
@@ -159,7 +158,7 @@ def flinter_background():
     for i in range(11):
         x0, x1 = PEN_STARTS[i], PEN_STARTS[i + 1]
         if i < 10:
-            col = COLOURS[PEN_ORDER[i]]
+            col = COLOURS[sprites.PEN_ORDER[i]]
             pots.append(crayon(x0 + 2, 406, x1 - x0 - 4, 40, col))
         else:
             pots.append(sprites.eraser_drawing(x0 + 3, 412, x1 - x0 - 6, 28))
