@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "KSound.h"
+#include "KSoundHalf.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr DWORD kStreamBufferBytes = 32768;
-constexpr DWORD kHalfBytes = 16384;
 constexpr long kFramesPerHalf = 4096;
 
 // DUMB has a reader per format; the file's own signature picks it. A file without one
@@ -79,23 +79,13 @@ void KSound::fillModBuffer(unsigned long part) {
   if (!buffer) return;
   {
     std::lock_guard<std::mutex> refilling(_refillLock);
-    void *half = nullptr, *wrapped = nullptr;
-    DWORD halfBytes = 0, wrappedBytes = 0;
-    if (buffer->lock(static_cast<DWORD>(part * kHalfBytes), kHalfBytes, &half, &halfBytes,
-                     &wrapped, &wrappedBytes, 0) != DS_OK) {
-      buffer->restore();
-      return;
-    }
-    if (halfBytes < kHalfBytes) {
-      buffer->unlock(half, halfBytes, wrapped, wrappedBytes);
-      return;
-    }
-    std::memset(half, 0, kHalfBytes);
+    KSoundHalf half(buffer, part);
+    if (!half.locked()) return;
+    std::memset(half.data(), 0, KSoundHalf::bytes);
     // DUMB's time runs at 65,536 units a second. Frames it does not render stay silent.
     if (!_oggCompleted)
       duh_render(static_cast<DUH_SIGRENDERER *>(_moduleStorage._moduleRenderer), 16, 0, 1.0f,
-                 65536.0f / gFREQUENCY, kFramesPerHalf, half);
-    buffer->unlock(half, halfBytes, wrapped, wrappedBytes);
+                 65536.0f / gFREQUENCY, kFramesPerHalf, half.data());
   }
   if (_oggCompleted) stopModule();
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "KSound.h"
+#include "KSoundHalf.h"
 #include "messagebox.h"
 
 using namespace platform;
@@ -14,7 +15,7 @@ using namespace platform;
 namespace {
 
 constexpr DWORD kStreamBufferBytes = 32768;
-constexpr DWORD kHalfBytes = 16384;
+constexpr DWORD kHalfBytes = KSoundHalf::bytes;
 constexpr DWORD kPositionWaitMs = 50;
 
 // The sound whose refill thread is the calling thread, if any: killThread must not wait
@@ -252,18 +253,9 @@ void KSound::fillOggBuffer(unsigned long part) {
   if (!buffer) return;
   {
     std::lock_guard<std::mutex> refilling(_refillLock);
-    void *half = nullptr, *wrapped = nullptr;
-    DWORD halfBytes = 0, wrappedBytes = 0;
-    if (buffer->lock(static_cast<DWORD>(part * kHalfBytes), kHalfBytes, &half, &halfBytes,
-                     &wrapped, &wrappedBytes, 0) != DS_OK) {
-      buffer->restore();
-      return;
-    }
-    if (halfBytes < kHalfBytes) {
-      buffer->unlock(half, halfBytes, wrapped, wrappedBytes);
-      return;
-    }
-    char *pcm = static_cast<char *>(half);
+    KSoundHalf half(buffer, part);
+    if (!half.locked()) return;
+    char *pcm = half.data();
     std::memset(pcm, 0, kHalfBytes);
     long filled = 0;
     long result = 0;
@@ -292,7 +284,6 @@ void KSound::fillOggBuffer(unsigned long part) {
     }
     // A decoder error silences the whole half, what was decoded before it included.
     if (result < 0) std::memset(pcm, 0, kHalfBytes);
-    buffer->unlock(half, halfBytes, wrapped, wrappedBytes);
   }
   if (_oggCompleted) stopStream();
 }

@@ -1,0 +1,201 @@
+// Tracker modules rendered by the refill thread, pulled through the mixer by hand.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../sound_stream/ksound_inspector.h"
+#include "../sound_stream/ogg_fixture.h"
+#include "module_fixture.h"
+
+namespace {
+
+using namespace streamtest;
+using Bytes = std::vector<std::uint8_t>;
+
+class Module : public SoundTest {
+ protected:
+  void SetUp() override {
+    SoundTest::SetUp();
+    ASSERT_TRUE(dir.ok());
+  }
+  // A module of 8 orders whose listed patterns sound, written to a file.
+  std::string moduleFile(const std::string &name, const std::set<int> &sounding) {
+    const std::string path = dir / name;
+    oggfixture::writeFile(path, modfixture::makeModule(8, sounding));
+    return path;
+  }
+  static bool silent(const Bytes &bytes) { return allZero(bytes); }
+
+  TempFolder dir{"ksound-module"};
+};
+
+TEST_F(Module, LoadsStoppedAndSilentAtOrderZero) {
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("tune.mod", {0}).c_str()));
+  EXPECT_NE(KSoundInspector::module(sound), nullptr);
+  EXPECT_EQ(KSoundInspector::currentOrder(sound), 0);
+  EXPECT_EQ(KSoundInspector::type(sound), 1);
+  const KORBANEWAVEFORMATEX *format = KSoundInspector::format(sound);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->wFormatTag, 1);
+  EXPECT_EQ(format->nChannels, 2);
+  EXPECT_EQ(format->nSamplesPerSec, 44100u);
+  EXPECT_EQ(format->nAvgBytesPerSec, 4u * 44100u);
+  EXPECT_EQ(format->nBlockAlign, 4);
+  EXPECT_EQ(format->wBitsPerSample, 16);
+  EXPECT_FALSE(playing(sound));
+  EXPECT_TRUE(silent(bufferBytes(sound)));
+  EXPECT_FALSE(KSoundInspector::completed(sound));
+  EXPECT_EQ(KSoundInspector::thread(sound), nullptr);
+  EXPECT_EQ(KSoundInspector::image(sound), nullptr);  // DUMB keeps its own copy
+}
+
+TEST_F(Module, DamagedOrForeignFilesFailAndLeaveTheSoundEmpty) {
+  const Bytes good = modfixture::makeModule(8, {0});
+  auto signed_ = [](const char *tag, std::size_t at, std::size_t size) {
+    Bytes bytes(size, 0x41);
+    std::copy(tag, tag + std::strlen(tag), bytes.begin() + static_cast<long>(at));
+    return bytes;
+  };
+  struct Case {
+    const char *name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"header cut", Bytes(good.begin(), good.begin() + 600)},
+      {"samples cut", Bytes(good.begin(), good.end() - 10)},
+      {"text", Bytes(3000, 'x')},
+      {"IT signature, garbage after", signed_("IMPM", 0, 2000)},
+      {"XM signature, garbage after", signed_("Extended Module: ", 0, 2000)},
+      {"S3M signature, garbage after", signed_("SCRM", 44, 2000)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / "bad";
+    oggfixture::writeFile(path, c.bytes);
+    KSound sound;
+    EXPECT_FALSE(sound.loadModule(path.c_str()));
+    EXPECT_EQ(KSoundInspector::module(sound), nullptr);
+    EXPECT_EQ(KSoundInspector::renderer(sound), nullptr);
+    EXPECT_EQ(KSoundInspector::buffer(sound), nullptr);
+    sound.playStream(true);
+    EXPECT_EQ(KSoundInspector::thread(sound), nullptr);
+  }
+  KSound sound;
+  EXPECT_FALSE(sound.loadModule((dir / "missing.mod").c_str()));
+}
+
+TEST_F(Module, PlaysThroughTheRefillThread) {
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("tune.mod", {0}).c_str()));
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_FALSE(silent(half(sound, 0)));
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_FALSE(silent(half(sound, 1)));
+  const std::vector<std::int16_t> heard = pull(kFramesPerHalf);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; }));
+  EXPECT_EQ(volume(sound), fechnerTable[80]);  // the music master applies
+}
+
+TEST_F(Module, StopModuleRewindsAndSilences) {
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("tune.mod", {0}).c_str()));
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  const DWORD thread = KSoundInspector::thread(sound)->id();
+
+  sound.stopModule();
+  EXPECT_FALSE(threadAlive(thread));
+  EXPECT_EQ(KSoundInspector::thread(sound), nullptr);
+  EXPECT_FALSE(playing(sound));
+  EXPECT_EQ(playPosition(sound), 1u);
+  EXPECT_TRUE(silent(bufferBytes(sound)));
+  EXPECT_EQ(KSoundInspector::currentOrder(sound), 0);
+  EXPECT_TRUE(KSoundInspector::completed(sound));
+
+  // Played again, it renders once more: the flag is cleared by the start.
+  sound.playStream(true);
+  EXPECT_FALSE(KSoundInspector::completed(sound));
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_FALSE(silent(half(sound, 0)));
+}
+
+TEST_F(Module, PlaybackStartsAtTheOrderSet) {
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("order5.mod", {5}).c_str()));
+  // From order 0 the first half is silent: only pattern 5 sounds.
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_TRUE(silent(half(sound, 0)));
+
+  sound.stopModule();
+  sound.setModulePosition(5);
+  EXPECT_EQ(KSoundInspector::currentOrder(sound), 5);
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_FALSE(silent(half(sound, 0)));
+  EXPECT_EQ(KSoundInspector::currentOrder(sound), 5);
+}
+
+TEST_F(Module, PlayingAgainDoesNotRewind) {
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("order5.mod", {5}).c_str()));
+  sound.stopModule();
+  sound.setModulePosition(5);
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  sound.playStream(true);
+  EXPECT_EQ(KSoundInspector::currentOrder(sound), 5);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_FALSE(silent(half(sound, 0)));
+}
+
+TEST_F(Module, SetModulePositionNeedsAModuleAndARenderer) {
+  KSound empty;
+  empty.setModulePosition(3);  // nothing held: nothing happens
+  EXPECT_EQ(KSoundInspector::renderer(empty), nullptr);
+
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("tune.mod", {0}).c_str()));
+  sound.setModulePosition(100);  // DUMB cannot start there: no renderer, silence
+  EXPECT_EQ(KSoundInspector::renderer(sound), nullptr);
+  sound.setModulePosition(2);  // and with no renderer nothing is made
+  EXPECT_EQ(KSoundInspector::renderer(sound), nullptr);
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_TRUE(silent(half(sound, 0)));
+}
+
+TEST_F(Module, StopModuleOnAVorbisStreamStopsItAndSetsTheFlag) {
+  const std::string tune = oggfixture::makeTune(dir, "tune", 44100);
+  ASSERT_FALSE(tune.empty());
+  KSound sound;
+  ASSERT_TRUE(sound.loadStream(tune.c_str()));
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  sound.stopModule();
+  EXPECT_EQ(KSoundInspector::thread(sound), nullptr);
+  EXPECT_FALSE(playing(sound));
+  EXPECT_TRUE(silent(bufferBytes(sound)));
+  EXPECT_TRUE(KSoundInspector::completed(sound));
+}
+
+TEST_F(Module, LoadingAnotherSoundFreesTheModule) {
+  const std::string tune = oggfixture::makeTune(dir, "tune", 44100);
+  ASSERT_FALSE(tune.empty());
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("tune.mod", {0}).c_str()));
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  ASSERT_TRUE(sound.loadStream(tune.c_str()));
+  EXPECT_EQ(KSoundInspector::module(sound), nullptr);
+  EXPECT_EQ(KSoundInspector::renderer(sound), nullptr);
+  // The stream now decodes Vorbis in place of the module.
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_EQ(half(sound, 0), slice(oggfixture::decode(tune), 0, kHalf));
+}
+
+}  // namespace
