@@ -93,11 +93,15 @@ def monster_content(hover):
             f'stroke="{INK}" stroke-width="2"/>'
             f'<circle cx="82" cy="178" r="7" fill="#ff9bd0" opacity="0.8"/><circle cx="178" cy="178" r="7" '
             'fill="#ff9bd0" opacity="0.8"/>'
-            # A wrench: this is where monsters are built.
-            f'<g transform="translate(210,236) rotate(-40)">'
-            f'<rect x="-6" y="-30" width="12" height="44" rx="5" fill="#c6cbe0" stroke="{INK}" stroke-width="3"/>'
-            f'<path d="M-14,-30 A15,15 0 1 1 14,-30 L6,-36 V-46 H-6 V-36 Z" fill="#c6cbe0" stroke="{INK}" '
-            'stroke-width="3" stroke-linejoin="round"/></g>')
+            # A party hat on its head and a bow tie waiting beside it: monsters are dressed up here.
+            f'<g transform="rotate(12 130 60)"><path d="M108,84 L130,30 L152,84 Z" fill="#ff6fb5" stroke="{INK}" '
+            'stroke-width="4" stroke-linejoin="round"/>'
+            '<path d="M118,60 H142 M113,72 H147" stroke="#ffffff" stroke-width="5"/>'
+            f'<circle cx="130" cy="28" r="8" fill="#ffd31a" stroke="{INK}" stroke-width="3"/></g>'
+            f'<g transform="translate(212,228) rotate(-15)">'
+            f'<path d="M0,0 L-20,-12 V12 Z M0,0 L20,-12 V12 Z" fill="#3ab4f2" stroke="{INK}" stroke-width="3.5" '
+            'stroke-linejoin="round"/>'
+            f'<circle r="6" fill="#3ab4f2" stroke="{INK}" stroke-width="3"/></g>')
 
 
 def title_buttons():
