@@ -171,6 +171,19 @@ def tail(c):
                     f'<path d="M56,24 L46,10 L58,14 L62,2 L66,18 Z" fill="{c["accent"]}" {outline(3)}/>')
 
 
+def glasses(c):
+    lens = lambda x: f'<circle cx="{x}" cy="18" r="14" fill="#bfefff" fill-opacity="0.55" {outline(4)}/>'
+    return 84, 36, (lens(20) + lens(64) +
+                    f'<path d="M34,16 Q42,10 50,16" fill="none" stroke="{INK}" stroke-width="4"/>'
+                    '<path d="M12,12 l6,-4 M56,12 l6,-4" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>')
+
+
+def moustache(c):
+    return 76, 28, (f'<path d="M38,8 C30,2 18,4 12,12 C8,18 2,18 2,12 C2,24 18,28 30,20 C34,18 36,14 38,14 '
+                    f'C40,14 42,18 46,20 C58,28 74,24 74,12 C74,18 68,18 64,12 C58,4 46,2 38,8 Z" '
+                    f'fill="#6b3b1f" {outline(3)}/>')
+
+
 # ---- bodies: drawn in the body rectangle's own frame ------------------------------------
 
 def body_blob(c, w, h):
@@ -208,11 +221,11 @@ MONSTERS = [
     {"body": body_blob, "rect": (355, 110, 535, 386),
      "colours": {"main": "#6bd34a", "dark": "#3f9a2a", "belly": "#c8f5a0", "iris": "#3ab4f2", "accent": "#ff6fb5"},
      "parts": [eye_single, eyes_pair, eyes_stalk, mouth_smile, mouth_tongue, mouth_o, nose_clown,
-               horns, antennae, ears, arm_left, arm_right, feet, hat_party, bowtie]},
+               horns, antennae, ears, arm_left, arm_right, feet, hat_party, bowtie, glasses, moustache]},
     {"body": body_box, "rect": (345, 122, 545, 386),
      "colours": {"main": "#9b6bff", "dark": "#6a3fd0", "belly": "#e2d4ff", "iris": "#ffb01a", "accent": "#ffd31a"},
      "parts": [eyes_pair, eyes_sleepy, eye_single, mouth_fangs, mouth_smile, mouth_o, nose_snout,
-               antennae, horns, ears, arm_left, arm_right, feet, hat_top, crown]},
+               antennae, horns, ears, arm_left, arm_right, feet, hat_top, crown, moustache]},
     {"body": body_tall, "rect": (367, 96, 523, 388),
      "colours": {"main": "#ff9f3a", "dark": "#d8701a", "belly": "#ffe3b8", "iris": "#4cc43a", "accent": "#3ab4f2"},
      "parts": [eyes_stalk, eyes_sleepy, eyes_pair, mouth_tongue, mouth_fangs, mouth_smile, nose_clown,
@@ -227,9 +240,10 @@ def pack_tray(sizes, sides):
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], i))
     for i in order:
         w, h = sizes[i]
-        def limit(top):
-            return CLEAR_BUTTON_X if top + h > CLEAR_BUTTON_Y else TRAY_RIGHT
-        if row and x + w > limit(y):
+        # The whole row, this part included, must end left of the clear button when the
+        # row reaches down to it.
+        limit = CLEAR_BUTTON_X if y + max(row_h, h) > CLEAR_BUTTON_Y else TRAY_RIGHT
+        if row and x + w > limit:
             rows.append((row, y, row_h))
             y += row_h + GAP
             row, x, row_h = [], TRAY_LEFT, 0
