@@ -462,7 +462,9 @@ int getMessage(MSG *msg) {
       continue;
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return -1;  // nothing could ever arrive
-    SDL_WaitEvent(nullptr);
+    // SDL on X11 takes a focus change into account some time after the X event, at a
+    // later pump, without a new event: so wake up now and then to pump again.
+    SDL_WaitEventTimeout(nullptr, 100);
   }
 }
 
