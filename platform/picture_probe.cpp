@@ -99,7 +99,14 @@ bool probePcx(const Bytes &b, int &width, int &height) {
   if (!b.has(0, 128) || b.u8(0) != 0x0a || b.u8(1) > 5 || b.u8(2) > 1) return false;
   width = static_cast<int>(b.le16(8)) - static_cast<int>(b.le16(4)) + 1;
   height = static_cast<int>(b.le16(10)) - static_cast<int>(b.le16(6)) + 1;
-  return true;
+  // Bits per plane, planes and bytes per plane line must describe a real layout: a line
+  // shorter than the width, no planes, or a line length past 32,767 (which decoders read
+  // as a signed 16-bit number) sends decoders into negative sizes.
+  const int bits = b.u8(3), planes = b.u8(65);
+  const long long bytesPerLine = b.le16(66);
+  if ((bits != 1 && bits != 2 && bits != 4 && bits != 8) || planes < 1 || planes > 4) return false;
+  return width > 0 && bytesPerLine <= 32767 &&
+         bytesPerLine >= (static_cast<long long>(width) * bits + 7) / 8;
 }
 
 bool probeTiff(const Bytes &b, int &width, int &height) {
