@@ -45,7 +45,7 @@ DWORD Event::wait(DWORD milliseconds) {
     while (result != 0 && errno == EINTR);
   }
   if (result != 0) return errno == ETIMEDOUT ? WAIT_TIMEOUT : WAIT_FAILED;
-  signalled_.store(false);
+  signalled_.exchange(false);  // takes the signal with whatever its setter did before
   return WAIT_OBJECT_0;
 }
 
