@@ -111,7 +111,7 @@ bool probePcx(const Bytes &b, int &width, int &height) {
 
 bool probeTiff(const Bytes &b, int &width, int &height) {
   const bool little = b.startsWith("II*\0", 4);
-  if (!little && !b.startsWith("MM\0*", 4)) return false;
+  if ((!little && !b.startsWith("MM\0*", 4)) || !b.has(4, 4)) return false;
   auto u16 = [&](std::size_t at) { return little ? b.le16(at) : b.be16(at); };
   auto u32 = [&](std::size_t at) { return little ? b.le32(at) : b.be32(at); };
   const std::size_t directory = u32(4);
