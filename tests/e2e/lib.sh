@@ -1,0 +1,231 @@
+# The end-to-end harness, sourced by tests/e2e/test_*.sh with the path of zarnik as $1.
+#
+# Each script gets its own world: a private Xvfb (640x480x24, so full screen works) with
+# openbox as window manager, HOME in a fresh temporary folder (documents folder and save
+# files included), SDL's disk audio driver writing what the game plays to a file, and
+# input through xdotool. Everything is torn down when the script exits.
+#
+# Waits are bounded polls for a state ("until the window is there"), never a fixed sleep
+# followed by a check.
+
+set -euo pipefail
+
+E2E_GAME=${1:?usage: $0 path/to/zarnik}
+E2E_GAME=$(readlink -f "$E2E_GAME")
+E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}   # seconds for any one wait; generous for a loaded machine
+E2E_WORK=$(mktemp -d -t zarnik-e2e.XXXXXX)
+E2E_XVFB_PID=
+E2E_WM_PID=
+GAME_PID=
+GAME_WINDOW=
+
+export HOME=$E2E_WORK/home
+export XDG_CONFIG_HOME=$HOME/.config
+unset XDG_DOCUMENTS_DIR
+mkdir -p "$HOME"
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE=$E2E_WORK/audio.raw
+export PREFS_FILE=$HOME/Documents/zarnik.prf
+
+# The disk driver writes what the mixer gives it: 16-bit signed stereo at this rate.
+E2E_AUDIO_RATE=${E2E_AUDIO_RATE:-44100}
+
+e2e_log() { echo "[$(date +%T)] $*" >&2; }
+fail() {
+  e2e_log "FAIL: $*"
+  if [ -n "${E2E_KEEP:-}" ]; then e2e_log "work folder kept: $E2E_WORK"; fi
+  exit 1
+}
+
+e2e_teardown() {
+  local status=$?
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$E2E_WM_PID" ] && kill "$E2E_WM_PID" 2>/dev/null || true
+  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_WORK"; fi
+  exit "$status"
+}
+trap e2e_teardown EXIT
+
+# e2e_wait_for DESCRIPTION COMMAND...: runs COMMAND until it succeeds or the time is up.
+e2e_wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# ---- X server and window manager ----
+
+e2e_start_x() {
+  local fd_file=$E2E_WORK/display
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
+  E2E_XVFB_PID=$!
+  e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
+  export DISPLAY=:$(head -n1 "$fd_file")
+  openbox >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  e2e_wait_for "openbox to manage the screen" e2e_wm_running
+  e2e_log "X server $DISPLAY with openbox"
+}
+
+e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# ---- The game ----
+
+# e2e_start_game: starts zarnik in the background and waits for its window.
+e2e_start_game() {
+  (cd "$HOME" && exec "$E2E_GAME" >"$E2E_WORK/game.log" 2>&1) &
+  GAME_PID=$!
+  e2e_wait_for "the game window" e2e_find_window
+  e2e_log "game $GAME_PID, window $GAME_WINDOW"
+}
+
+e2e_find_window() {
+  e2e_game_running || fail "the game ended early: $(tail -n5 "$E2E_WORK/game.log")"
+  GAME_WINDOW=$(xdotool search --onlyvisible --name '^Zarnik$' 2>/dev/null | head -n1) || true
+  [ -n "$GAME_WINDOW" ]
+}
+
+e2e_game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+e2e_game_ended() { ! e2e_game_running; }
+
+# e2e_wait_exit: waits for the game to end; its exit code goes to GAME_STATUS.
+e2e_wait_exit() {
+  e2e_wait_for "the game to end" e2e_game_ended
+  GAME_STATUS=0
+  wait "$GAME_PID" || GAME_STATUS=$?
+  GAME_PID=
+}
+
+e2e_is_fullscreen() { xprop -id "$GAME_WINDOW" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
+e2e_is_windowed() { ! e2e_is_fullscreen; }
+
+# ---- Input: presses are held until the game has seen them ----
+
+# e2e_move X Y: the pointer to (X, Y) of the game's 640x480 picture. Shortly after the
+# game leaves full screen the pointer is put back where it was, undoing a move: the move
+# is made again until the pointer stays there.
+e2e_move() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) origin x y
+  while :; do
+    origin=$(xdotool getwindowgeometry --shell "$GAME_WINDOW" 2>/dev/null | grep -E '^[XY]=' |
+      cut -d= -f2 | tr '\n' ' ')
+    read -r x y <<<"$origin"
+    x=$((${x:-0} + $1))
+    y=$((${y:-0} + $2))
+    xdotool mousemove "$x" "$y" 2>/dev/null || true
+    if e2e_pointer_at "$x" "$y"; then
+      sleep 0.1
+      e2e_pointer_at "$x" "$y" && return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the pointer does not go to ($1, $2)"
+    sleep 0.05
+  done
+}
+
+e2e_pointer_at() {
+  [ "$(xdotool getmouselocation --shell | grep -E '^[XY]=' | cut -d= -f2 | tr '\n' ' ')" = "$1 $2 " ]
+}
+
+# e2e_hold_click X Y DESCRIPTION COMMAND...: presses the left button at (X, Y) and holds
+# it until COMMAND succeeds, then lets go.
+e2e_hold_click() {
+  local x=$1 y=$2 what=$3
+  shift 3
+  e2e_move "$x" "$y"
+  xdotool mousedown 1
+  e2e_wait_for "$what" "$@"
+  xdotool mouseup 1 2>/dev/null || true
+}
+
+# e2e_drag X1 Y1 X2 Y2 DESCRIPTION COMMAND...: presses at the first point, moves to the
+# second with the button down, holds until COMMAND succeeds, lets go.
+e2e_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 what=$5
+  shift 5
+  e2e_move "$x1" "$y1"
+  xdotool mousedown 1
+  local step
+  for step in 1 2 3 4; do
+    e2e_move $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4))
+    e2e_frames 2
+  done
+  e2e_wait_for "$what" "$@"
+  xdotool mouseup 1
+}
+
+# e2e_hold_keys "KEY..." DESCRIPTION COMMAND...: holds the keys until COMMAND succeeds.
+e2e_hold_keys() {
+  local keys=$1 what=$2
+  shift 2
+  local key
+  for key in $keys; do xdotool keydown "$key"; done
+  e2e_wait_for "$what" "$@"
+  for key in $keys; do xdotool keyup "$key"; done
+}
+
+# Asks the window manager to close the game window, as the close box does.
+e2e_close_window() { xdotool key --clearmodifiers alt+F4; }
+
+# ---- Screenshots ----
+
+# e2e_shot: takes a screenshot of the whole screen and prints its file name (a new file
+# each time, kept until the end of the script).
+e2e_shot() {
+  local file
+  file=$(mktemp -p "$E2E_WORK" --suffix=.png shot.XXXXXX) || return 1
+  import -window root "$file" 2>/dev/null || return 1
+  echo "$file"
+}
+
+# e2e_pixels_differing A B GEOMETRY: how many pixels of GEOMETRY (WxH+X+Y) differ by more
+# than a 16-bit colour's rounding between two pictures.
+e2e_pixels_differing() {
+  compare -metric AE -fuzz 6% -alpha off "$1[$3]" "$2[$3]" null: 2>&1 | cut -d' ' -f1
+}
+
+# e2e_matches SHOT GEOMETRY PICTURE [PICTURE_GEOMETRY]: the screenshot's region shows the
+# picture's region (all but 2% of the pixels within a 16-bit colour's rounding).
+e2e_matches() {
+  local shot=$1 geometry=$2 picture=$3 source=${4:-$2}
+  local w=${geometry%%x*} rest=${geometry#*x}
+  local h=${rest%%+*}
+  local differing
+  differing=$(compare -metric AE -fuzz 6% -alpha off "$shot[$geometry]" "$picture[$source]" \
+    null: 2>&1 | cut -d' ' -f1)
+  [ "${differing%.*}" -le $((w * h / 50)) ] 2>/dev/null
+}
+
+# e2e_mean_brightness SHOT GEOMETRY: the region's mean grey level, 0 to 255.
+e2e_mean_brightness() {
+  convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:
+}
+
+# e2e_frames N: lets about N frames (14 ms each) pass, for pacing input, not for checks.
+e2e_frames() { sleep "$(awk -v n="$1" 'BEGIN { print n * 0.014 }')"; }
+
+# ---- Audio ----
+
+# Seconds of audio written so far.
+e2e_audio_seconds() {
+  local bytes
+  bytes=$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0)
+  awk -v b="$bytes" -v r="$E2E_AUDIO_RATE" 'BEGIN { printf "%.3f", b / (4 * r) }'
+}
+
+# e2e_audio_rms FROM LENGTH: the RMS level (0 to 1) of LENGTH seconds from FROM seconds.
+e2e_audio_rms() {
+  sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c 2 "$SDL_DISKAUDIOFILE" -n \
+    trim "$1" "$2" stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'
+}
+
+# ---- Save files ----
+
+# e2e_file_hex FILE: the file's bytes as one line of two-digit hex numbers.
+e2e_file_hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
