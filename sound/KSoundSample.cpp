@@ -36,6 +36,17 @@ bool openDecoder(const char *filename, OggVorbis_File *decoder) {
   return true;
 }
 
+// Locks the whole buffer and copies the PCM into it; false when it cannot be locked.
+bool writeWholeBuffer(IDirectSoundBuffer *buffer, const unsigned char *pcm, std::uint32_t bytes) {
+  void *region = nullptr, *second = nullptr;
+  DWORD regionBytes = 0, secondBytes = 0;
+  if (buffer->lock(0, bytes, &region, &regionBytes, &second, &secondBytes, DSBLOCK_ENTIREBUFFER) != DS_OK)
+    return false;
+  if (pcm && bytes > 0) std::memcpy(region, pcm, regionBytes < bytes ? regionBytes : bytes);
+  buffer->unlock(region, regionBytes, second, secondBytes);
+  return true;
+}
+
 }  // namespace
 
 bool KSound::loadSample(const char *filename, int volume, bool looping, short copies) {
@@ -67,17 +78,12 @@ bool KSound::loadSample(const char *filename, int volume, bool looping, short co
       freeAllocatedData();
       return false;
     }
-    void *region = nullptr, *second = nullptr;
-    DWORD bytes = 0, secondBytes = 0;
-    if (buffer->lock(0, _wavLength, &region, &bytes, &second, &secondBytes,
-                     DSBLOCK_ENTIREBUFFER) != DS_OK) {
+    if (!writeWholeBuffer(buffer, _wavDataStart, _wavLength)) {
       buffer->release();
       _directSoundBuffer[i] = nullptr;
       freeAllocatedData();
       return false;
     }
-    std::memcpy(region, _wavDataStart, bytes < _wavLength ? bytes : _wavLength);
-    buffer->unlock(region, bytes, second, secondBytes);
   }
   setPan(0);
   return true;
@@ -142,15 +148,10 @@ bool KSound::loadOggSample(const char *filename) {
 
   for (short i = 0; i < _soundBufferCount; ++i) {
     IDirectSoundBuffer *buffer = createDSoundBuffer(i, _wavLength, false);
-    void *region = nullptr, *second = nullptr;
-    DWORD bytes = 0, secondBytes = 0;
-    if (!buffer || buffer->lock(0, _wavLength, &region, &bytes, &second, &secondBytes,
-                                DSBLOCK_ENTIREBUFFER) != DS_OK) {
+    if (!buffer || !writeWholeBuffer(buffer, _wavData, _wavLength)) {
       freeAllocatedData();  // the buffers made so far go with it
       return false;
     }
-    std::memcpy(region, _wavData, bytes < _wavLength ? bytes : _wavLength);
-    buffer->unlock(region, bytes, second, secondBytes);
   }
   setPan(0);
   return true;
@@ -245,18 +246,14 @@ void KSound::restoreSample() {
   }
   for (short i = 0; i < _soundBufferCount && i < 9; ++i) {
     IDirectSoundBuffer *buffer = _directSoundBuffer[i];
-    void *region = nullptr, *second = nullptr;
-    DWORD bytes = 0, secondBytes = 0;
-    if (buffer->lock(0, 0, &region, &bytes, &second, &secondBytes, DSBLOCK_ENTIREBUFFER) != DS_OK) {
+    // A stream keeps no PCM (_wavLength 0): its refill thread rewrites the halves.
+    if (!writeWholeBuffer(buffer, _wavDataStart, _wavLength)) {
       buffer->release();
       _directSoundBuffer[i] = nullptr;
       killThread();
       freeAllocatedData();
       return;
     }
-    if (_wavLength > 0 && _wavDataStart)
-      std::memcpy(region, _wavDataStart, bytes < _wavLength ? bytes : _wavLength);
-    buffer->unlock(region, bytes, second, secondBytes);
   }
 }
 
