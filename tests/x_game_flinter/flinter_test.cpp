@@ -1,0 +1,443 @@
+// The drawing board run frame by frame in a real window: input goes in through the
+// platform's input seam before each frame, and each presented frame is read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "KGraphic.h"
+#include "KInput.h"
+#include "KMiscTools.h"
+#include "KWindow.h"
+#include "flinter.h"
+#include "hello.h"
+#include "inputseam.h"
+#include "testseam.h"
+
+namespace fs = std::filesystem;
+namespace seam = platform::testseam;
+
+namespace {
+
+// Colours of the fixture pictures; pure channels survive a 16-bit frame buffer.
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kLogoColour = 0x00FF00;
+constexpr std::uint32_t kCatColour = 0x0000FF;
+constexpr std::uint32_t kButtonColour = 0xFFFFFF;
+constexpr std::uint32_t kPenColour[11] = {0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFF8000,
+                                          0x8000FF, 0x00FF80, 0x808000, 0x800080, 0x008080,
+                                          0x808080};
+
+bool near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 12 || d < -12) return false;
+  }
+  return true;
+}
+
+std::string hex(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%06X", c);
+  return text;
+}
+
+void run(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// A TGA picture of the given size in one colour with coloured rectangles on it.
+struct Box {
+  int x1, y1, x2, y2;  // right and bottom exclusive
+  std::uint32_t colour;
+};
+void makePicture(const fs::path &path, int width, int height, std::uint32_t background,
+                 const std::vector<Box> &boxes) {
+  std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " 'xc:" + hex(background) + "'";
+  for (const Box &b : boxes)
+    command += " -fill '" + hex(b.colour) + "' -draw 'rectangle " + std::to_string(b.x1) + "," +
+               std::to_string(b.y1) + " " + std::to_string(b.x2 - 1) + "," +
+               std::to_string(b.y2 - 1) + "'";
+  command += " -alpha off -compress None -orient TopLeft '" + path.string() + "'";
+  run(command);
+}
+
+std::vector<std::int32_t> readCells(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::int32_t> cells(bytes.size() / 4);
+  std::memcpy(cells.data(), bytes.data(), cells.size() * 4);
+  return cells;
+}
+
+void writeBytes(const fs::path &path, const void *data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char *>(data), static_cast<std::streamsize>(size));
+}
+
+int cellIndex(int page, int column, int row) { return page * 672 + row * 32 + column; }
+
+// The pixel in the middle of a cell of the frame last presented.
+std::uint32_t cellPixel(int column, int row) {
+  return seam::framePixel(70 + 16 * column + 8, 37 + 16 * row + 8);
+}
+
+class FlinterBoard : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window = new KWindow;
+    window->createGameWindow(640, 480, 16, true, "board test");
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "flinter-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    docs = root / "docs";
+    fs::create_directories(root / "data" / "gfx");
+    fs::create_directories(docs);
+    const fs::path gfx = root / "data" / "gfx";
+    makePicture(gfx / "flinterback.tga", 640, 640, kBlack,
+                {{0, 493, 186, 574, kLogoColour}, {521, 487, 639, 639, kCatColour}});
+    makePicture(gfx / "btns.tga", 256, 256, kBlack, {{11, 110, 71, 167, kButtonColour}});
+    for (int i = 0; i < 11; i++)
+      makePicture(gfx / ("pen" + std::to_string(i) + ".tga"), 16, 16, kPenColour[i], {});
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                  root.c_str());
+
+    // A test clock that moves 1 ms at every reading, so frame pacing costs nothing.
+    seam::useClock(1000, 1);
+    KMiscTools::initMillisecond();
+    seam::setForeground(KWindow::getWindowHandle());
+    releaseEverything();
+    pointAt(600, 200);
+  }
+
+  void TearDown() override {
+    seam::setFrameHook({});
+    seam::reset();
+    KMiscTools::initMillisecond();
+    releaseEverything();
+    fs::remove_all(root);
+  }
+
+  static void pointAt(int x, int y) { seam::injectPointer(KWindow::getWindowHandle(), x, y); }
+  static void hold(bool down) { seam::injectLeftButton(down); }
+  static void key(EKeyboardLayout k, bool down) { seam::injectKey(KeyboardLayout[k].vkCode, down); }
+  static void releaseEverything() { seam::releaseInjectedKeys(); }
+
+  // Runs the board; before frame n + 1 the script gets n, the number of the frame just
+  // presented (0 before the first). Returning false presses Escape for the next frame.
+  void runBoard(std::function<bool(unsigned long)> script) {
+    const unsigned long first = seam::frameCount();
+    bool more = script(0);
+    if (!more) key(K_ESCAPE, true);
+    seam::setFrameHook([&, first](unsigned long frame) {
+      if (!more) return;
+      more = script(frame - first);
+      if (!more) key(K_ESCAPE, true);
+    });
+    doFlinter();
+    seam::setFrameHook({});
+    seam::releaseInjectedKeys();  // the next visit starts with the button up
+  }
+
+  fs::path savePath() const { return docs / "flinter.dat"; }
+
+  static KWindow *window;
+  fs::path root, docs;
+};
+
+KWindow *FlinterBoard::window = nullptr;
+
+// ---- The palette ----
+
+struct PaletteCase {
+  int x, y;
+  int pen;  // -1: the pen does not change
+};
+
+TEST_F(FlinterBoard, PalettePicksThePenUnderThePointer) {
+  const PaletteCase cases[] = {
+      {89, 420, -1},  {90, 420, 0},   {117, 420, 0},  {118, 420, 1},  {141, 420, 1},
+      {142, 420, 2},  {166, 420, 2},  {167, 420, 3},  {187, 420, 3},  {188, 420, 4},
+      {211, 420, 4},  {212, 420, 5},  {234, 420, 5},  {235, 420, 6},  {259, 420, 6},
+      {260, 420, 7},  {282, 420, 7},  {283, 420, 8},  {306, 420, 8},  {307, 420, 9},
+      {331, 420, 9},  {332, 420, 10}, {370, 420, 10}, {371, 420, -1}, {200, 405, -1},
+      {200, 406, 4},  {200, 445, 4},  {200, 446, -1},
+  };
+  for (const PaletteCase &c : cases) {
+    currentPen = -1;
+    pointAt(c.x, c.y);
+    pickAcolor();
+    EXPECT_EQ(currentPen, c.pen) << "at (" << c.x << ", " << c.y << ")";
+  }
+}
+
+TEST_F(FlinterBoard, HoldingTheButtonOnThePaletteChangesThePenAndShowsIt) {
+  runBoard([&](unsigned long frame) {
+    if (frame == 0) return true;
+    if (frame == 1) {
+      pointAt(340, 420);
+      hold(true);
+    }
+    if (frame == 2) {
+      EXPECT_EQ(currentPen, 10);
+      pointAt(100, 420);
+    }
+    if (frame == 3) {
+      EXPECT_EQ(currentPen, 0);
+      hold(false);
+    }
+    if (frame == 4) {
+      EXPECT_TRUE(near(seam::framePixel(510, 424), kPenColour[0]))
+          << hex(seam::framePixel(510, 424));
+      return false;
+    }
+    return true;
+  });
+}
+
+// ---- The cursor cell ----
+
+struct CursorCase {
+  int x, y;
+  int column, row;  // -1: no cell
+};
+
+TEST_F(FlinterBoard, CursorCellTruncatesTowardZero) {
+  // Away from the logo's and the cat's hover areas, which would move them over the cells.
+  const CursorCase cases[] = {
+      {70, 125, 0, 5},   {69, 125, 0, 5},   {55, 125, 0, 5},    {54, 125, -1, -1},
+      {300, 37, 14, 0},  {300, 22, 14, 0},  {300, 21, -1, -1},  {581, 300, 31, 16},
+      {582, 300, -1, -1}, {300, 372, 14, 20}, {300, 373, -1, -1}, {86, 141, 1, 6},
+  };
+  for (const CursorCase &c : cases) {
+    SCOPED_TRACE("pointer at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
+    fs::remove(savePath());
+    runBoard([&](unsigned long frame) {
+      if (frame == 0) {
+        pointAt(c.x, c.y);
+        return true;
+      }
+      if (frame == 1) {
+        // The half-transparent preview of pen 4 over the black background.
+        if (c.column >= 0) {
+          const std::uint32_t preview = cellPixel(c.column, c.row);
+          EXPECT_TRUE(near(preview, 0x804000)) << hex(preview);
+        }
+        hold(true);
+        return true;
+      }
+      hold(false);
+      return false;
+    });
+    for (int i = 0; i < 672; i++) {
+      const bool painted = c.column >= 0 && i == c.row * 32 + c.column;
+      EXPECT_EQ(allGrids[0].gridflinter[i], painted ? 4 : 10) << "cell " << i;
+    }
+  }
+}
+
+// ---- The decorations ----
+
+// The logo's y, from the lowest logo-coloured row at x 10 (the logo is 81 rows high);
+// nothing when it is wholly above the screen.
+int logoTop() {
+  for (int y = 120; y >= 0; y--)
+    if (near(seam::framePixel(10, y), kLogoColour)) return y + 1 - 81;
+  return -1000;
+}
+
+// The cat's x, from the first cat-coloured pixel along y 460.
+int catLeft() {
+  for (int x = 480; x < 640; x++)
+    if (near(seam::framePixel(x, 460), kCatColour)) return x;
+  return -1000;
+}
+
+TEST_F(FlinterBoard, LogoSlidesInToRestAndDucksWhenThePointerComesNear) {
+  std::vector<int> tops;
+  runBoard([&](unsigned long frame) {
+    if (frame >= 1) tops.push_back(logoTop());
+    if (frame == 60) pointAt(100, 50);
+    return frame < 75;
+  });
+  ASSERT_EQ(tops.size(), 75u);
+  // From -100, 2 pixels a frame: visible once its bottom row enters the screen.
+  for (int n = 10; n <= 52; n++) EXPECT_EQ(tops[n - 1], -100 + 2 * n) << "frame " << n;
+  for (int n = 53; n <= 60; n++) EXPECT_EQ(tops[n - 1], 5) << "frame " << n;
+  // With the pointer near it rises from 5 to -25 in 15 frames and stays there.
+  for (int k = 1; k <= 15; k++) EXPECT_EQ(tops[60 + k - 1], 5 - 2 * k) << "frame " << 60 + k;
+  EXPECT_EQ(tops[74], -25);
+}
+
+TEST_F(FlinterBoard, LogoJumpsToPartialViewWhenThePointerComesNearEarly) {
+  std::vector<int> tops;
+  runBoard([&](unsigned long frame) {
+    if (frame >= 1) tops.push_back(logoTop());
+    if (frame == 10) pointAt(100, 50);
+    return frame < 12;
+  });
+  ASSERT_EQ(tops.size(), 12u);
+  EXPECT_EQ(tops[9], -80);
+  EXPECT_EQ(tops[10], -25);
+  EXPECT_EQ(tops[11], -25);
+}
+
+TEST_F(FlinterBoard, CatSlidesAwayFromThePointerAndBack) {
+  std::vector<int> lefts;
+  runBoard([&](unsigned long frame) {
+    if (frame == 0) pointAt(600, 350);
+    if (frame >= 1) lefts.push_back(catLeft());
+    if (frame == 30) pointAt(400, 200);
+    return frame < 60;
+  });
+  ASSERT_EQ(lefts.size(), 60u);
+  for (int n = 1; n <= 24; n++) EXPECT_EQ(lefts[n - 1], 516 + 2 * n) << "frame " << n;
+  for (int n = 25; n <= 30; n++) EXPECT_EQ(lefts[n - 1], 565) << "frame " << n;
+  for (int k = 1; k <= 24; k++) EXPECT_EQ(lefts[30 + k - 1], 565 - 2 * k) << "frame " << 30 + k;
+  for (int n = 55; n <= 60; n++) EXPECT_EQ(lefts[n - 1], 516) << "frame " << n;
+}
+
+// ---- Pages ----
+
+class FlinterPages : public FlinterBoard {
+ protected:
+  // Pages 0 to 2 each hold one cell painted with the pen of their number plus one.
+  void SetUp() override {
+    FlinterBoard::SetUp();
+    std::vector<std::int32_t> cells(6720, 10);
+    for (int page = 0; page < 3; page++) cells[cellIndex(page, page, 0)] = page + 1;
+    cells[cellIndex(0, 5, 5)] = 2;
+    writeBytes(savePath(), cells.data(), cells.size() * 4);
+  }
+};
+
+TEST_F(FlinterPages, F1AndF3HeldTogetherShowPage2) {
+  runBoard([&](unsigned long frame) {
+    if (frame == 1) {
+      EXPECT_TRUE(near(cellPixel(0, 0), kPenColour[1])) << hex(cellPixel(0, 0));
+      key(K_F1, true);
+      key(K_F3, true);
+    }
+    if (frame == 2) {
+      EXPECT_EQ(currentGrid, 2);
+      key(K_F1, false);
+      key(K_F3, false);
+    }
+    if (frame == 3) {
+      EXPECT_TRUE(near(cellPixel(2, 0), kPenColour[3])) << hex(cellPixel(2, 0));
+      EXPECT_TRUE(near(cellPixel(0, 0), kBlack)) << hex(cellPixel(0, 0));
+      return false;
+    }
+    return true;
+  });
+}
+
+TEST_F(FlinterPages, ClearButtonEmptiesOnlyThePageShownAndWaitsForTheRelease) {
+  bool released = false;
+  runBoard([&](unsigned long frame) {
+    if (frame == 1) key(K_F2, true);
+    if (frame == 2) {
+      key(K_F2, false);
+      pointAt(30, 440);
+      hold(true);
+      // The flip that follows this hook handles one message; the clear's wait takes the
+      // next, which lets the button go.
+      seam::postAction([] {});
+      seam::postAction([&] {
+        released = true;
+        hold(false);
+      });
+    }
+    return frame < 4;
+  });
+  EXPECT_TRUE(released);
+  const std::vector<std::int32_t> cells = readCells(savePath());
+  ASSERT_EQ(cells.size(), 6720u);
+  for (int i = 0; i < 672; i++) EXPECT_EQ(cells[cellIndex(1, 0, 0) + i], 10) << "page 1 cell " << i;
+  EXPECT_EQ(cells[cellIndex(0, 0, 0)], 1);
+  EXPECT_EQ(cells[cellIndex(0, 5, 5)], 2);
+  EXPECT_EQ(cells[cellIndex(2, 2, 0)], 3);
+}
+
+TEST_F(FlinterPages, PaintingWithTheEraserEmptiesACell) {
+  runBoard([&](unsigned long frame) {
+    if (frame == 1) {
+      pointAt(350, 420);  // the eraser on the palette
+      hold(true);
+    }
+    if (frame == 2) pointAt(70 + 16 * 5 + 4, 37 + 16 * 5 + 4);
+    if (frame == 3) {
+      hold(false);
+      pointAt(600, 200);
+    }
+    if (frame == 4) {
+      EXPECT_TRUE(near(cellPixel(5, 5), kBlack)) << hex(cellPixel(5, 5));
+      return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(currentPen, 10);
+  EXPECT_EQ(readCells(savePath())[cellIndex(0, 5, 5)], 10);
+}
+
+// ---- The save file ----
+
+TEST_F(FlinterBoard, FirstVisitWritesEveryCellEmptyExceptWhatWasPainted) {
+  runBoard([&](unsigned long frame) {
+    if (frame == 1) {
+      pointAt(70 + 16 * 3 + 2, 37 + 16 * 7 + 2);
+      hold(true);
+    }
+    if (frame == 2) hold(false);
+    return frame < 3;
+  });
+  const std::vector<std::int32_t> cells = readCells(savePath());
+  ASSERT_EQ(cells.size(), 6720u);
+  for (int i = 0; i < 6720; i++) EXPECT_EQ(cells[i], i == cellIndex(0, 3, 7) ? 4 : 10) << i;
+  for (const auto &entry : fs::directory_iterator(docs))
+    EXPECT_EQ(entry.path().filename(), "flinter.dat") << "left behind: " << entry.path();
+}
+
+TEST_F(FlinterBoard, ShortFileFillsTheFirstCellsAndTheRestStaysEmpty) {
+  const std::int32_t head[3] = {7, 11, -5};
+  writeBytes(savePath(), head, sizeof head);
+  runBoard([&](unsigned long frame) {
+    if (frame == 1) {
+      EXPECT_TRUE(near(cellPixel(0, 0), kPenColour[7])) << hex(cellPixel(0, 0));
+      EXPECT_TRUE(near(cellPixel(1, 0), kBlack)) << hex(cellPixel(1, 0));
+      EXPECT_TRUE(near(cellPixel(2, 0), kBlack)) << hex(cellPixel(2, 0));
+    }
+    return frame < 1;
+  });
+  const std::vector<std::int32_t> cells = readCells(savePath());
+  ASSERT_EQ(cells.size(), 6720u);
+  EXPECT_EQ(cells[0], 7);
+  EXPECT_EQ(cells[1], 11);  // values no pen has are kept as they were
+  EXPECT_EQ(cells[2], -5);
+  for (int i = 3; i < 6720; i++) ASSERT_EQ(cells[i], 10) << i;
+}
+
+TEST_F(FlinterBoard, LongFileGivesItsFirstPagesAndOddValuesSurvive) {
+  std::vector<std::int32_t> cells(6720 + 50);
+  for (std::size_t i = 0; i < cells.size(); i++)
+    cells[i] = static_cast<std::int32_t>(i * 2654435761u);  // mostly no pen at all
+  writeBytes(savePath(), cells.data(), cells.size() * 4);
+  runBoard([](unsigned long frame) { return frame < 2; });
+  const std::vector<std::int32_t> written = readCells(savePath());
+  EXPECT_EQ(written, std::vector<std::int32_t>(cells.begin(), cells.begin() + 6720));
+}
+
+}  // namespace

@@ -1,0 +1,571 @@
+// The monster workshop run frame by frame in a real window: input goes in through the
+// platform's input seam before each frame, and each presented frame is read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "KInput.h"
+#include "KMiscTools.h"
+#include "KWindow.h"
+#include "inputseam.h"
+#include "monsterbuild.h"
+#include "monsterkit.h"
+#include "preferences.h"
+#include "testseam.h"
+#include "zibberm.h"
+
+namespace fs = std::filesystem;
+namespace seam = platform::testseam;
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kBodyColour = 0x800000;
+constexpr std::uint32_t kPartColour[6] = {0, 0x00FF00, 0x008000, 0x0000FF, 0xFFFF00, 0x00FFFF};
+constexpr std::uint32_t kClearColour = 0xFFFFFF;
+constexpr std::uint32_t kPrintColour = 0xFF8000;
+constexpr std::uint32_t kBinColour = 0xFF00FF;
+constexpr std::uint32_t kCloudColour[4] = {0xFF0000, 0x00FF80, 0x8000FF, 0x808080};
+
+bool near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 12 || d < -12) return false;
+  }
+  return true;
+}
+
+std::string hex(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%06X", c);
+  return text;
+}
+
+void run(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+struct Box {
+  int x1, y1, x2, y2;  // right and bottom exclusive
+  std::uint32_t colour;
+};
+void makePicture(const fs::path &path, int width, int height, std::uint32_t background,
+                 const std::vector<Box> &boxes) {
+  std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " 'xc:" + hex(background) + "'";
+  for (const Box &b : boxes)
+    command += " -fill '" + hex(b.colour) + "' -draw 'rectangle " + std::to_string(b.x1) + "," +
+               std::to_string(b.y1) + " " + std::to_string(b.x2 - 1) + "," +
+               std::to_string(b.y2 - 1) + "'";
+  command += " -alpha off -compress None -orient TopLeft '" + path.string() + "'";
+  run(command);
+}
+
+void writeIni(const fs::path &path, const std::vector<std::string> &lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string &line : lines) out << line << "\r\n";
+}
+
+void writeBytes(const fs::path &path, const void *data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char *>(data), static_cast<std::streamsize>(size));
+}
+
+std::vector<char> readBytes(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The kit of monster 1: parts cut from the top rows of the sheet, laid in the tray
+// (the left strip). Part 2 is switched off and lies under part 3; parts 4 and 5 overlap;
+// part 3 has the id 7.
+struct KitPart {
+  int id;
+  int x1, y1, x2, y2, dx, dy;
+  const char *active;
+};
+const KitPart kKit[] = {
+    {1, 0, 0, 40, 30, 20, 100, "1"},  {1, 40, 0, 80, 30, 20, 200, nullptr},
+    {7, 80, 0, 120, 30, 30, 210, "1"}, {1, 120, 0, 160, 30, 20, 300, "1"},
+    {1, 160, 0, 200, 30, 30, 310, "1"},
+};
+
+std::vector<std::string> kitLines(const KitPart *parts, int count) {
+  std::vector<std::string> lines = {"[DATA]"};
+  for (int i = 1; i <= count; i++) {
+    const KitPart &p = parts[i - 1];
+    const std::string n = std::to_string(i);
+    lines.insert(lines.end(), {"e" + n + "id=" + std::to_string(p.id),
+                               "e" + n + "x1=" + std::to_string(p.x1),
+                               "e" + n + "y1=" + std::to_string(p.y1),
+                               "e" + n + "x2=" + std::to_string(p.x2),
+                               "e" + n + "y2=" + std::to_string(p.y2),
+                               "e" + n + "dx=" + std::to_string(p.dx),
+                               "e" + n + "dy=" + std::to_string(p.dy)});
+    if (p.active) lines.push_back("active" + n + "=" + p.active);
+  }
+  lines.insert(lines.end(), {"[MONSTER]", "x1=300", "x2=500", "y1=100", "y2=300"});
+  return lines;
+}
+
+class Workshop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window = new KWindow;
+    window->createGameWindow(640, 480, 16, true, "workshop test");
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "workshop-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    docs = root / "docs";
+    const fs::path gfx = root / "data" / "gfx";
+    fs::create_directories(gfx);
+    fs::create_directories(docs);
+    makePicture(gfx / "zibberback.bmp", 640, 480, kBlack, {});
+    makePicture(gfx / "btns.tga", 256, 256, kBlack,
+                {{11, 110, 71, 167, kClearColour}, {88, 10, 167, 89, kPrintColour},
+                 {177, 12, 244, 89, kBinColour}, {107, 105, 133, 174, 0x00FFFF},
+                 {133, 105, 205, 174, 0x808080}, {205, 105, 228, 174, 0xFFFF00}});
+    makePicture(gfx / "cloud.tga", 248, 248, kBlack,
+                {{0, 0, 124, 124, kCloudColour[0]}, {124, 0, 248, 124, kCloudColour[1]},
+                 {0, 124, 124, 248, kCloudColour[2]}, {124, 124, 248, 248, kCloudColour[3]}});
+    std::vector<Box> sheet = {{300, 100, 500, 300, kBodyColour}};
+    for (int i = 1; i <= 5; i++) {
+      const KitPart &p = kKit[i - 1];
+      sheet.push_back({p.x1, p.y1, p.x2, p.y2, kPartColour[i]});
+    }
+    makePicture(gfx / "monstre1.tga", 512, 512, kBlack, sheet);
+    fs::copy_file(gfx / "monstre1.tga", gfx / "monstre2.tga");
+    writeIni(root / "data" / "monstre1.ini", kitLines(kKit, 5));
+    writeIni(root / "data" / "monstre2.ini", kitLines(kKit, 1));
+    writeIni(root / "data" / "monstercount.ini", {"[DATA]", "MAXMONSTER=3"});
+
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                  root.c_str());
+    currentAlien = 1;
+    preferences.printing = 0;
+
+    // A test clock that moves 1 ms at every reading, so frame pacing costs nothing.
+    seam::useClock(1000, 1);
+    KMiscTools::initMillisecond();
+    seam::setForeground(KWindow::getWindowHandle());
+    seam::releaseInjectedKeys();
+    pointAt(400, 400);
+  }
+
+  void TearDown() override {
+    seam::setFrameHook({});
+    seam::reset();
+    KMiscTools::initMillisecond();
+    seam::releaseInjectedKeys();
+    fs::remove_all(root);
+  }
+
+  static void pointAt(int x, int y) { seam::injectPointer(KWindow::getWindowHandle(), x, y); }
+  static void hold(bool down) { seam::injectLeftButton(down); }
+  static void key(EKeyboardLayout k, bool down) { seam::injectKey(KeyboardLayout[k].vkCode, down); }
+
+  // Lets the button (or a key) go during the wait that follows a press: the flip that
+  // runs after the hook handles one message, the wait the ones after it.
+  static void releaseDuringWait(std::function<void()> release, int passesHeld = 1) {
+    for (int i = 0; i < passesHeld; i++) seam::postAction([] {});
+    seam::postAction(std::move(release));
+  }
+
+  // Runs the workshop; before frame n + 1 the script gets n, the number of the frame
+  // just presented (0 before the first). Returning false presses Escape for the next frame.
+  void runWorkshop(std::function<bool(unsigned long)> script) {
+    const unsigned long first = seam::frameCount();
+    bool more = script(0);
+    if (!more) key(K_ESCAPE, true);
+    seam::setFrameHook([&, first](unsigned long frame) {
+      if (!more) return;
+      more = script(frame - first);
+      if (!more) key(K_ESCAPE, true);
+    });
+    doZibberMonster();
+    seam::setFrameHook({});
+    seam::releaseInjectedKeys();  // the next visit starts with the button up
+  }
+
+  // Monster 1 holds these pieces when the workshop opens.
+  void seedMonsters(const std::vector<std::pair<int, sMonsterPart>> &slots, int monster = 1) {
+    static sMonster records[kMonsterRecords];
+    std::memset(records, 0, sizeof records);
+    for (const auto &[slot, piece] : slots) records[monster].allMonsterPart[slot] = piece;
+    writeBytes(savePath(), records, sizeof records);
+  }
+
+  fs::path savePath() const { return docs / "zibbermon.dat"; }
+
+  static KWindow *window;
+  fs::path root, docs;
+};
+
+KWindow *Workshop::window = nullptr;
+
+const sMonsterPart &slotOf(int monster, int slot) {
+  return allMonsters[monster].allMonsterPart[slot];
+}
+
+// ---- The tray ----
+
+struct TrayCase {
+  const char *label;
+  int x, y;
+  int enlarged;  // the part enlarged, 0: none
+  int taken;     // inHand after a press, -1: none
+};
+
+TEST_F(Workshop, TraySearchEnlargesAndTakesTheLowestPartUnderThePointer) {
+  const TrayCase cases[] = {
+      {"part 1", 40, 115, 1, 1},
+      {"edge of part 1 is outside", 20, 115, 0, -1},
+      {"switched-off part 2 ends the search over part 3", 35, 215, 2, -1},
+      {"part 3 beyond part 2", 65, 235, 3, 3},
+      {"parts 4 and 5 overlap: the lower number", 35, 315, 4, 4},
+      {"part 5 alone", 65, 335, 5, 5},
+  };
+  for (const TrayCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    runWorkshop([&](unsigned long frame) {
+      if (frame == 0) pointAt(c.x, c.y);
+      if (frame == 1) {
+        for (int i = 1; i < kKitRecords; i++) EXPECT_EQ(allParts[i].zoom, i == c.enlarged ? 1 : 0) << i;
+        hold(true);
+      }
+      if (frame == 2) {
+        EXPECT_EQ(inHand, c.taken);
+        return false;
+      }
+      return true;
+    });
+  }
+}
+
+TEST_F(Workshop, PartUnderThePointerIsDrawnEnlargedOnlyWhileNothingIsHeld) {
+  // Part 1's box is (20, 100)-(60, 130); enlarged 1.2 times about its centre it reaches
+  // 4 pixels further left.
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(40, 115);
+    if (frame == 1) {
+      EXPECT_TRUE(near(seam::framePixel(17, 115), kPartColour[1]))
+          << hex(seam::framePixel(17, 115));
+      hold(true);
+    }
+    if (frame == 2) {
+      EXPECT_EQ(inHand, 1);
+      pointAt(45, 165);  // the held piece moves away; the tray part stays
+    }
+    if (frame == 3) {
+      for (int i = 1; i < kKitRecords; i++) EXPECT_EQ(allParts[i].zoom, 0) << i;
+      EXPECT_TRUE(near(seam::framePixel(17, 115), kBlack))
+          << hex(seam::framePixel(17, 115));
+      EXPECT_TRUE(near(seam::framePixel(22, 115), kPartColour[1]));
+      return false;
+    }
+    return true;
+  });
+}
+
+// ---- Taking, moving, placing ----
+
+TEST_F(Workshop, PieceFromTheTrayIsPlacedWithItsGrabOffsetUnderItsKitNumber) {
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(65, 235);  // part 3 (id 7), 35 right of and 25 below its corner
+    if (frame == 1) hold(true);
+    if (frame == 2) pointAt(400, 200);
+    if (frame == 3) hold(false);
+    return frame < 4;
+  });
+  EXPECT_EQ(slotOf(1, 1).partID, 3);
+  EXPECT_EQ(slotOf(1, 1).x, 365);
+  EXPECT_EQ(slotOf(1, 1).y, 175);
+  EXPECT_EQ(inHand, -1);
+}
+
+TEST_F(Workshop, MovedPieceGoesToTheLowestFreeSlot) {
+  seedMonsters({{2, {1, 320, 120}}, {3, {4, 400, 200}}});
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(410, 210);
+    if (frame == 1) hold(true);
+    if (frame == 2) {
+      EXPECT_EQ(inHand, 4);
+      EXPECT_EQ(slotOf(1, 3).partID, -1);
+      pointAt(430, 250);
+    }
+    if (frame == 3) hold(false);
+    return frame < 4;
+  });
+  EXPECT_EQ(slotOf(1, 1).partID, 4);
+  EXPECT_EQ(slotOf(1, 1).x, 420);
+  EXPECT_EQ(slotOf(1, 1).y, 240);
+  EXPECT_EQ(slotOf(1, 2).partID, 1);
+  EXPECT_EQ(slotOf(1, 3).partID, -1);
+}
+
+TEST_F(Workshop, OverlappingPiecesGiveUpTheOneInTheLowerSlot) {
+  seedMonsters({{4, {1, 400, 200}}, {7, {4, 410, 205}}});
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(420, 215);
+    if (frame == 1) hold(true);
+    if (frame == 2) {
+      EXPECT_EQ(inHand, 1);
+      EXPECT_EQ(slotOf(1, 4).partID, -1);
+      EXPECT_EQ(slotOf(1, 7).partID, 4);
+      return false;
+    }
+    return true;
+  });
+}
+
+struct DropCase {
+  int x, y;
+  bool thrown;
+};
+
+TEST_F(Workshop, DiscardZoneBounds) {
+  const DropCase cases[] = {{249, 200, true},  {250, 200, false}, {465, 425, true},
+                            {640, 480, true},  {464, 470, false}, {500, 424, false}};
+  for (const DropCase &c : cases) {
+    SCOPED_TRACE("released at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
+    cloud1 = {};
+    fs::remove(savePath());
+    runWorkshop([&](unsigned long frame) {
+      if (frame == 0) pointAt(40, 115);
+      if (frame == 1) hold(true);
+      if (frame == 2) pointAt(c.x, c.y);
+      if (frame == 3) hold(false);
+      return frame < 4;
+    });
+    EXPECT_EQ(cloud1.alive, c.thrown);
+    EXPECT_EQ(slotOf(1, 1).partID, c.thrown ? 0 : 1);
+    if (c.thrown) {
+      EXPECT_EQ(cloud1.x, c.x - 62);
+      EXPECT_EQ(cloud1.y, c.y - 62);
+    }
+  }
+}
+
+TEST_F(Workshop, ReleasingWithNothingHeldChangesNothing) {
+  seedMonsters({{1, {1, 400, 200}}});
+  cloud1 = {};
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(100, 50);
+    if (frame == 1) hold(true);
+    if (frame == 2) hold(false);
+    return frame < 3;
+  });
+  EXPECT_FALSE(cloud1.alive);
+  EXPECT_EQ(slotOf(1, 1).partID, 1);
+  EXPECT_EQ(slotOf(1, 2).partID, 0);
+}
+
+TEST_F(Workshop, CloudPlaysItsFourPicturesOver19Frames) {
+  std::vector<std::uint32_t> seen;
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(40, 115);
+    if (frame == 1) hold(true);
+    if (frame == 2) pointAt(150, 250);
+    if (frame == 3) hold(false);  // thrown in frame 4
+    if (frame >= 4) seen.push_back(seam::framePixel(150, 250));
+    return frame < 24;
+  });
+  ASSERT_EQ(seen.size(), 21u);
+  for (int n = 0; n < 21; n++) {
+    const int picture = n < 4 ? 0 : n < 9 ? 1 : n < 14 ? 2 : n < 19 ? 3 : -1;
+    const std::uint32_t expected = picture < 0 ? kBlack : kCloudColour[picture];
+    EXPECT_TRUE(near(seen[n], expected)) << "frame " << n + 1 << " of the puff: " << hex(seen[n]);
+  }
+  EXPECT_FALSE(cloud1.alive);
+}
+
+TEST_F(Workshop, AllSlotsTakenLosesTheDroppedPiece) {
+  std::vector<std::pair<int, sMonsterPart>> full;
+  for (int s = 1; s < kSlots; s++) full.push_back({s, {1, 600, 300}});
+  seedMonsters(full);
+  cloud1 = {};
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(65, 335);
+    if (frame == 1) hold(true);
+    if (frame == 2) pointAt(400, 200);
+    if (frame == 3) hold(false);
+    return frame < 4;
+  });
+  EXPECT_EQ(inHand, -1);
+  EXPECT_FALSE(cloud1.alive);
+  for (int s = 1; s < kSlots; s++) ASSERT_EQ(slotOf(1, s).partID, 1) << s;
+}
+
+// ---- The controls ----
+
+int firstRowOf(int x, int fromY, std::uint32_t colour) {
+  for (int y = fromY; y < 480; y++)
+    if (near(seam::framePixel(x, y), colour)) return y;
+  return 480;
+}
+
+TEST_F(Workshop, ButtonsAndBinSlideIn20FramesWhileAPieceIsHeld) {
+  std::vector<int> clearTops, binTops;
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(40, 115);
+    if (frame == 1) hold(true);
+    if (frame == 2) pointAt(400, 200);
+    if (frame >= 2) {
+      clearTops.push_back(firstRowOf(240, 410, kClearColour));
+      binTops.push_back(firstRowOf(600, 395, kBinColour));
+    }
+    if (frame == 22) hold(false);
+    return frame < 43;
+  });
+  ASSERT_EQ(binTops.size(), 42u);
+  // Frame 2 took the piece; the slide starts with frame 3 (element 1).
+  for (int k = 1; k <= 19; k++) EXPECT_EQ(binTops[k], 480 - 4 * k) << "held frame " << k;
+  EXPECT_EQ(binTops[20], 403);
+  for (int k = 1; k <= 14; k++) EXPECT_EQ(clearTops[k], 420 + 4 * k) << "held frame " << k;
+  EXPECT_EQ(clearTops[20], 480);  // wholly below the screen
+  // Dropped in frame 23 (element 21), after its controls moved: both come back over the
+  // 20 frames that follow.
+  EXPECT_EQ(binTops[21], 403);
+  for (int k = 1; k <= 19; k++) EXPECT_EQ(binTops[21 + k], 403 + 4 * k) << "back frame " << k;
+  EXPECT_EQ(binTops[41], 480);
+  for (int k = 5; k <= 19; k++) EXPECT_EQ(clearTops[21 + k], 499 - 4 * k) << "back frame " << k;
+  EXPECT_EQ(clearTops[41], 420);
+}
+
+TEST_F(Workshop, ArrowsWrapThroughThreeMonstersOneStepPerPress) {
+  std::vector<int> shown;
+  runWorkshop([&](unsigned long frame) {
+    if (frame >= 1) shown.push_back(currentAlien);
+    switch (frame) {
+      case 1:  // Left from monster 1, the key held over several passes
+        key(K_LEFT, true);
+        releaseDuringWait([] { key(K_LEFT, false); }, 5);
+        break;
+      case 3:  // Right from monster 3
+        key(K_RIGHT, true);
+        releaseDuringWait([] { key(K_RIGHT, false); }, 5);
+        break;
+      case 5:  // the next arrow, clicked
+        pointAt(620, 30);
+        hold(true);
+        releaseDuringWait([] { hold(false); }, 5);
+        break;
+      case 7:  // the previous arrow, clicked
+        pointAt(530, 30);
+        hold(true);
+        releaseDuringWait([] { hold(false); }, 5);
+        break;
+    }
+    return frame < 9;
+  });
+  EXPECT_EQ(shown, (std::vector<int>{1, 3, 3, 1, 1, 2, 2, 1, 1}));
+}
+
+TEST_F(Workshop, ArrowKeyIsRefusedWhileAPieceIsHeld) {
+  std::vector<int> shown;
+  runWorkshop([&](unsigned long frame) {
+    if (frame >= 1) shown.push_back(currentAlien);
+    if (frame == 0) pointAt(40, 115);
+    if (frame == 1) hold(true);
+    if (frame == 2) key(K_RIGHT, true);
+    if (frame == 4) {
+      hold(false);
+      releaseDuringWait([] { key(K_RIGHT, false); }, 3);
+    }
+    return frame < 6;
+  });
+  // The drop comes after the controls in frame 5, so the key steps in frame 6.
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(Workshop, ClearEmptiesOnlyTheMonsterShown) {
+  static sMonster records[kMonsterRecords];
+  std::memset(records, 0, sizeof records);
+  records[1].allMonsterPart[0] = {5, 1, 2};
+  records[1].allMonsterPart[1] = {1, 400, 200};
+  records[1].allMonsterPart[2] = {4, 350, 150};
+  records[2].allMonsterPart[1] = {1, 410, 210};
+  writeBytes(savePath(), records, sizeof records);
+
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 1) {
+      pointAt(230, 450);
+      hold(true);
+      releaseDuringWait([] { hold(false); });
+    }
+    return frame < 3;
+  });
+  const std::vector<char> bytes = readBytes(savePath());
+  ASSERT_EQ(bytes.size(), sizeof records);
+  sMonster written[kMonsterRecords];
+  std::memcpy(written, bytes.data(), sizeof written);
+  for (int s = 0; s < kSlots; s++) ASSERT_EQ(written[1].allMonsterPart[s].partID, 0) << s;
+  EXPECT_EQ(written[1].allMonsterPart[1].x, 400);  // positions stay as they were
+  EXPECT_EQ(written[2].allMonsterPart[1].partID, 1);
+}
+
+TEST_F(Workshop, PrintButtonIsShownOnlyWhenPrintingIsOn) {
+  for (int printing : {0, 1}) {
+    preferences.printing = static_cast<decltype(preferences.printing)>(printing);
+    std::uint32_t seen = 0;
+    runWorkshop([&](unsigned long frame) {
+      if (frame == 1) seen = seam::framePixel(320, 440);
+      return frame < 1;
+    });
+    EXPECT_TRUE(near(seen, printing ? kPrintColour : kBlack)) << printing << ": " << hex(seen);
+  }
+}
+
+// ---- Damaged files ----
+
+TEST_F(Workshop, PartNumbersBeyondTheKitAreFreeSlotsWrittenBackAsRead) {
+  seedMonsters({{1, {600, 400, 200}}, {2, {2147483647, 1, 1}}, {3, {1, 400, 200}}});
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(420, 210);  // over all three, if the first two were pieces
+    if (frame == 1) hold(true);
+    if (frame == 2) {
+      EXPECT_EQ(inHand, 1);
+      EXPECT_EQ(slotOf(1, 3).partID, -1);
+      hold(false);
+    }
+    return frame < 3;
+  });
+  // The piece went back into the lowest free slot, the first damaged one.
+  EXPECT_EQ(slotOf(1, 1).partID, 1);
+  EXPECT_EQ(slotOf(1, 2).partID, 2147483647);
+}
+
+TEST_F(Workshop, HostileKitAndMissingSheetStillRun) {
+  const int big = 2147483647, small = -2147483647 - 1;
+  const KitPart hostile[] = {
+      {1, big, small, small, big, big, big, "1"},    {1, 0, 0, 100000, 100000, 0, 0, "1"},
+      {1, -50, -50, 10, 10, 10, 10, "1"},            {1, 10, 10, -10, -10, 100, 100, "1"},
+      {-5, 0, 0, 40, 40, 100, 300, "-3"},
+  };
+  writeIni(root / "data" / "monstre3.ini", kitLines(hostile, 5));
+  seedMonsters({{1, {1, big, big}}, {2, {2, small, small}}, {3, {3, 0, 0}}}, 3);
+  currentAlien = 3;  // no sheet monstre3.tga
+  runWorkshop([&](unsigned long frame) {
+    // Over the tray, the body and the pieces, clear of the controls.
+    pointAt(static_cast<int>(frame * 37 % 500), static_cast<int>(80 + frame * 53 % 320));
+    hold(frame % 3 != 0);
+    return frame < 30;
+  });
+  EXPECT_EQ(currentAlien, 3);
+  EXPECT_EQ(readBytes(savePath()).size(), 120000u);
+}
+
+}  // namespace
