@@ -25,17 +25,18 @@ struct KSoundInspector {
 
 namespace {
 
+// The folder lives until the very end: the clean-up at exit still needs its name.
 const std::string &folder() {
-  static const std::string path = [] {
+  static const std::string *path = [] {
     std::string made = (std::filesystem::temp_directory_path() / "fuzz-sample-XXXXXX").string();
     if (!mkdtemp(made.data())) std::abort();
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(folder(), ignored);
     });
-    return made;
+    return new std::string(made);
   }();
-  return path;
+  return *path;
 }
 
 }  // namespace
