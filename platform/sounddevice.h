@@ -184,7 +184,8 @@ class SoundDevice {
   DWORD addRef();
 
   // The mixer: the next `frames` frames of 16-bit stereo output (left, right) at
-  // outputRate(). SDL's audio callback calls this; tests call it by hand.
+  // outputRate(). SDL's audio callback calls this; on a device without output
+  // (testseam::pullSoundByHand) tests call it by hand. One caller at a time.
   void mix(std::int16_t *out, std::size_t frames);
   int outputRate() const;
   bool hasOutput() const;  // an SDL audio device is open behind this one
