@@ -101,24 +101,32 @@ void screenSize(int *width, int *height) {
 void applyDisplayMode(HWND hwnd) {
   PlatformWindow *window = liveWindow(hwnd);
   if (!window) return;
-  bool coversScreen = (window->style & WS_POPUP) && (window->style & WS_VISIBLE);
-  Uint32 flags = SDL_GetWindowFlags(window->sdl);
-  if (!coversScreen) {
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-      SDL_SetWindowFullscreen(window->sdl, 0);
-      // Leaving full screen keeps the full-screen size unless it is set back.
-      SDL_SetWindowSize(window->sdl, window->width, window->height);
-      SDL_SetWindowPosition(window->sdl, window->x, window->y);
-    }
+  const bool coversScreen = (window->style & WS_POPUP) && (window->style & WS_VISIBLE);
+  const bool exclusive = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  const auto &mode = display().gameMode;
+  const bool modeFits = mode && mode->w == window->width && mode->h == window->height;
+
+  if (coversScreen && modeFits) {
+    window->coversDesktop = false;
+    SDL_SetWindowDisplayMode(window->sdl, &*mode);
+    if (!exclusive) SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN);
     return;
   }
-  const auto &mode = display().gameMode;
-  if (mode && mode->w == window->width && mode->h == window->height) {
-    SDL_SetWindowDisplayMode(window->sdl, &*mode);
-    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN)
-      SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN);
-  } else if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP) {
-    SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (exclusive) SDL_SetWindowFullscreen(window->sdl, 0);
+  if (coversScreen) {
+    // No display mode of the window's size: the window covers the desktop as it is,
+    // borderless, and its picture is scaled to fit when it is presented.
+    SDL_DisplayMode desktop;
+    if (!desktopMode(&desktop)) return;
+    window->coversDesktop = true;
+    SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+    SDL_SetWindowPosition(window->sdl, 0, 0);
+    SDL_SetWindowSize(window->sdl, desktop.w, desktop.h);
+  } else if (exclusive || window->coversDesktop) {
+    // Leaving full screen keeps the full-screen size unless it is set back.
+    window->coversDesktop = false;
+    SDL_SetWindowSize(window->sdl, window->width, window->height);
+    SDL_SetWindowPosition(window->sdl, window->x, window->y);
   }
 }
 

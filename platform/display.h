@@ -6,8 +6,8 @@
 // for an exclusive full-screen mode of that size (depth ignored: the pixel format has it)
 // at the requested rate, or at any rate without DM_DISPLAYFREQUENCY; full-screen windows
 // (visible WS_POPUP windows, see window.h) take that mode. When no display mode has that
-// size the request is refused, and full-screen windows then cover the desktop instead,
-// their picture scaled to fit.
+// size the request is refused, and full-screen windows then cover the desktop instead
+// (borderless, at the desktop's size), their picture scaled to fit.
 #pragma once
 
 #include "wintypes.h"

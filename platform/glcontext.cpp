@@ -15,6 +15,7 @@ struct PlatformGLContext {
   SDL_GLContext sdl = nullptr;
   PlatformWindow *window = nullptr;
   bool swapControl = false;      // the driver can wait for the vertical retrace
+  GLuint scalingTexture = 0;     // holds the picture while it is scaled to the screen
   std::string extensions;        // what getExtensionString hands out
 };
 
@@ -47,6 +48,63 @@ std::string extensionString(const PlatformGLContext &context) {
   }
   if (context.swapControl) result += result.empty() ? "GL_EXT_swap_control" : " GL_EXT_swap_control";
   return result;
+}
+
+// A window covering a larger desktop: its picture, drawn at its own size in the
+// bottom-left corner of the back buffer, is stretched over the screen, with black bars
+// where the proportions differ. OpenGL state is left as it was.
+void scalePicture(PlatformGLContext &context, const PlatformWindow &window) {
+  PictureBox box = pictureBox(window);
+  if (!box.scaled) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window.sdl, &width, &height);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  if (context.scalingTexture == 0) glGenTextures(1, &context.scalingTexture);
+  glBindTexture(GL_TEXTURE_2D, context.scalingTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, window.width, window.height, 0);
+
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(0x84F5);  // the rectangle target
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(box.x, height - box.y - box.height, box.width, box.height);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0); glVertex2f(-1, -1);
+  glTexCoord2f(1, 0); glVertex2f(1, -1);
+  glTexCoord2f(1, 1); glVertex2f(1, 1);
+  glTexCoord2f(0, 1); glVertex2f(-1, 1);
+  glEnd();
+
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+  glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
 }  // namespace
@@ -111,7 +169,10 @@ bool makeCurrent(HDC dc, HGLRC context) {
 
 bool deleteContext(HGLRC context) {
   if (!context) return false;
-  if (current() == context) makeCurrent(nullptr, nullptr);
+  if (current() == context) {
+    if (context->scalingTexture) glDeleteTextures(1, &context->scalingTexture);
+    makeCurrent(nullptr, nullptr);
+  }
   SDL_GL_DeleteContext(context->sdl);
   delete context;
   return true;
@@ -122,6 +183,7 @@ HGLRC currentContext() { return current(); }
 bool swapBuffers(HDC dc) {
   PlatformWindow *window = windowOfDC(dc);
   if (!window) return false;
+  if (current() && current()->window == window) scalePicture(*current(), *window);
   if (testseam::framesCaptured() && current() && current()->window == window) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window->sdl, &width, &height);

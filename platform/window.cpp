@@ -173,6 +173,29 @@ PlatformWindow *windowOfDC(HDC dc) {
   return nullptr;
 }
 
+PictureBox pictureBox(const PlatformWindow &window) {
+  PictureBox box;
+  box.width = window.width;
+  box.height = window.height;
+  if (!window.coversDesktop) return box;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window.sdl, &width, &height);
+  if ((width == window.width && height == window.height) || width <= 0 || height <= 0)
+    return box;
+  // The larger scale at which the whole picture still fits.
+  if (std::int64_t(width) * window.height <= std::int64_t(height) * window.width) {
+    box.width = width;
+    box.height = int(std::int64_t(window.height) * width / window.width);
+  } else {
+    box.height = height;
+    box.width = int(std::int64_t(window.width) * height / window.height);
+  }
+  box.x = (width - box.width) / 2;
+  box.y = (height - box.height) / 2;
+  box.scaled = true;
+  return box;
+}
+
 std::vector<PlatformWindow *> allWindows() {
   std::vector<PlatformWindow *> all;
   for (auto &window : windowing().windows) all.push_back(window.get());
@@ -314,7 +337,7 @@ bool moveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   window->y = y;
   window->width = std::max(width, 1);
   window->height = std::max(height, 1);
-  if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) {
+  if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) && !window->coversDesktop) {
     SDL_SetWindowSize(window->sdl, window->width, window->height);
     SDL_SetWindowPosition(window->sdl, x, y);
   }
@@ -360,10 +383,16 @@ POINT clientOrigin(HWND hwnd) {
 }
 
 bool screenToClient(HWND hwnd, POINT *point) {
-  if (!liveWindow(hwnd) || !point) return false;
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window || !point) return false;
   POINT origin = clientOrigin(hwnd);
   point->x -= origin.x;
   point->y -= origin.y;
+  PictureBox box = pictureBox(*window);
+  if (box.scaled) {  // back into the picture's own pixels
+    point->x = LONG(std::int64_t(point->x - box.x) * window->width / box.width);
+    point->y = LONG(std::int64_t(point->y - box.y) * window->height / box.height);
+  }
   return true;
 }
 

@@ -18,6 +18,7 @@ struct PlatformWindow {
   DWORD style = 0;
   int x = 0, y = 0, width = 0, height = 0;  // the client area on the screen
   bool needsPaint = false;
+  bool coversDesktop = false;  // a full-screen window without a display mode of its size
   PlatformDeviceContext dc;
   int pixelFormat = 0;  // set by setPixelFormat; 0 before
   PIXELFORMATDESCRIPTOR pixelFormatRequest;
@@ -27,6 +28,15 @@ namespace platform {
 // The live window behind a handle or a device context; null when there is none.
 PlatformWindow *liveWindow(HWND hwnd);
 PlatformWindow *windowOfDC(HDC dc);
+// Where a window's picture lies on its SDL window, top-down, in SDL window pixels. A
+// window that covers a desktop larger than itself shows its picture scaled to fit,
+// centred, keeping its proportions; otherwise the picture is the window, unscaled.
+struct PictureBox {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool scaled = false;
+};
+PictureBox pictureBox(const PlatformWindow &window);
+
 // Every live window, in order of creation.
 std::vector<PlatformWindow *> allWindows();
 }  // namespace platform

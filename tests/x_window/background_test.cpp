@@ -22,6 +22,7 @@ protected:
   }
   void TearDown() override {
     seam::followForeground();
+    drain();  // what a test left queued runs while the fixture still exists
     delete window;
     seam::reset();
   }
@@ -39,14 +40,14 @@ protected:
   static void comeBack() { seam::setForeground(KWindow::getWindowHandle()); }
 
   KWindow *window = nullptr;
+  int handled = 0;
 };
 
 TEST_F(BackgroundTest, TheFlipWaitsUntilTheGameIsInFrontAgain) {
-  int handled = 0;
-  seam::postAction([&] { ++handled; });  // handled before the wait
-  seam::postAction([&] { ++handled; });  // handled in the wait
-  seam::postAction([&] { ++handled; comeBack(); });
-  seam::postAction([&] { ++handled; });  // left for later frames
+  seam::postAction([this] { ++handled; });  // handled before the wait
+  seam::postAction([this] { ++handled; });  // handled in the wait
+  seam::postAction([this] { ++handled; comeBack(); });
+  seam::postAction([this] { ++handled; });  // left for later frames
   KWindow::flipBackBuffer(true, true);
   EXPECT_EQ(handled, 3);
   EXPECT_TRUE(KWindow::hasFocus());
@@ -78,8 +79,7 @@ TEST_F(BackgroundTest, TheWaitEndsWhenTheWindowIsDestroyed) {
 }
 
 TEST_F(BackgroundTest, WithoutWaitingForTheFrontTheFlipNeverBlocks) {
-  int handled = 0;
-  for (int i = 0; i < 3; ++i) seam::postAction([&] { ++handled; });
+  for (int i = 0; i < 3; ++i) seam::postAction([this] { ++handled; });
   KWindow::flipBackBuffer(false, true);
   EXPECT_EQ(handled, 1);
 }

@@ -176,6 +176,35 @@ TEST_F(WindowTest, FullScreenAsks75HzThenAnyRate) {
   EXPECT_TRUE(KWindow::SwitchToResolution(-1, -1, 24));
 }
 
+TEST_F(WindowTest, FullScreenWithoutAMatchingModeScalesThePictureToTheScreen) {
+  seam::captureFrames(true);
+  ASSERT_TRUE(create(320, 240, false));  // the display has no 320 by 240 mode
+  HWND hwnd = KWindow::getWindowHandle();
+  EXPECT_FALSE(platform::fullScreenModeActive());
+  int width = 0, height = 0;
+  SDL_GetWindowSize(platform::sdlWindow(hwnd), &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+
+  // The first frame after the window has grown may still come at the old size.
+  for (int frame = 0; frame < 2; ++frame) {
+    KGraphic::drawRect(0, 0, 320, 240, 0, 0, 1, 1);
+    KGraphic::drawRect(0, 0, 160, 120, 1, 0, 0, 1);  // the picture's top-left quarter
+    KWindow::flipBackBuffer(false, true);
+  }
+  EXPECT_EQ(seam::framePixel(100, 100), 0xFF0000u);
+  EXPECT_EQ(seam::framePixel(500, 100), 0x0000FFu);
+  EXPECT_EQ(seam::framePixel(100, 400), 0x0000FFu);
+  EXPECT_EQ(KGraphic::screenWidth, 320) << "the game keeps its own coordinates";
+
+  POINT point;
+  point.x = 400;
+  point.y = 300;
+  platform::screenToClient(hwnd, &point);
+  EXPECT_EQ(point.x, 200);
+  EXPECT_EQ(point.y, 150);
+}
+
 TEST_F(WindowTest, LosingActivationInFullScreenRestoresTheDesktop) {
   ASSERT_TRUE(create(640, 480, false));
   HWND hwnd = KWindow::getWindowHandle();
