@@ -4,8 +4,10 @@
 
 #include <SDL_opengl.h>
 
+#include <cmath>
 #include <cstdint>
 
+#include "K3D.h"
 #include "KGraphic.h"
 #include "KWindow.h"
 #include "testseam.h"
@@ -197,6 +199,23 @@ TEST_F(ViewTest, FlipRestoresTheDefaultViewOnlyWhenAsked) {
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   EXPECT_FLOAT_EQ(m[12], 0.0f);
   EXPECT_FLOAT_EQ(m[13], 0.0f);
+}
+
+TEST_F(ViewTest, ThePerspectiveSetUpUsesA45DegreeFieldOfView) {
+  K3D::initK3D(640, 480);
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  // A frustum of half-height near * tan(22.5 degrees), as wide as the screen's aspect.
+  EXPECT_NEAR(p[5], 1.0 / std::tan(22.5 * 3.14159265358979 / 180), 1e-4);
+  EXPECT_NEAR(p[0], p[5] / (640.0 / 480.0), 1e-4);
+  EXPECT_NEAR(p[10], -(100.0 + 0.1) / (100.0 - 0.1), 1e-4);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  GLint depthFunc = 0, shade = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  glGetIntegerv(GL_SHADE_MODEL, &shade);
+  EXPECT_EQ(depthFunc, GL_LEQUAL);
+  EXPECT_EQ(shade, GL_SMOOTH);
+  KGraphic::setDefaultWorldView();
 }
 
 }  // namespace
