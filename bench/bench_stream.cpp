@@ -15,7 +15,11 @@
 #include "testseam.h"
 
 struct KSoundInspector {
-  static void setLooping(KSound &sound) { sound._loopState = 1; }
+  // As the refill thread finds them once it is set up: not asked to end, looping.
+  static void refillLooping(KSound &sound) {
+    sound._terminate = false;
+    sound._loopState = 1;
+  }
   static IDirectSoundBuffer *buffer(KSound &sound) { return sound._directSoundBuffer[0]; }
   static std::uint32_t refills(KSound &sound) { return sound._halvesRefilled.load(); }
 };
@@ -35,7 +39,7 @@ void BM_DecodeOneHalf(benchmark::State &state) {
     state.SkipWithError("no tune");
     return;
   }
-  KSoundInspector::setLooping(sound);
+  KSoundInspector::refillLooping(sound);
   unsigned long part = 0;
   for (auto _ : state) {
     sound.fillOggBuffer(part);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "KSound.h"
+#include "KSoundDecodeGuard.h"
 #include "KSoundHalf.h"
 #include "messagebox.h"
 
@@ -21,6 +22,34 @@ constexpr DWORD kPositionWaitMs = 50;
 // The sound whose refill thread is the calling thread, if any: killThread must not wait
 // for the thread it runs on.
 thread_local KSound *refillThreadSound = nullptr;
+
+// Thrown when the decoder faults on corrupt data; the refill treats it as any exception.
+struct DecoderFault {};
+
+// ov_read of 16-bit signed little-endian samples.
+long decodeInto(OggVorbis_File *decoder, char *pcm, int bytes) {
+  struct Read {
+    OggVorbis_File *decoder;
+    char *pcm;
+    int bytes;
+    long result;
+  } read{decoder, pcm, bytes, 0};
+  const bool finished = KSoundDecodeGuard::run(
+      [](void *context) {
+        Read *call = static_cast<Read *>(context);
+        int stream = 0;  // the stream number is not used
+        call->result = ov_read(call->decoder, call->pcm, call->bytes, 0, 2, 1, &stream);
+      },
+      &read);
+  if (!finished) throw DecoderFault();
+  return read.result;
+}
+
+// Back to time 0; seeking decodes, so a fault there leaves the decoder where it was.
+void rewindDecoder(OggVorbis_File *decoder) {
+  KSoundDecodeGuard::run(
+      [](void *context) { ov_time_seek(static_cast<OggVorbis_File *>(context), 0.0); }, decoder);
+}
 
 }  // namespace
 
@@ -107,7 +136,7 @@ bool KSound::loadStream(const char *filename) {
   if (!createDSoundBuffer(0, kStreamBufferBytes, true)) return false;
 
   _oggCompleted = false;
-  ov_time_seek(&_vorbisFile, 0.0);
+  rewindDecoder(&_vorbisFile);
   _directSoundBuffer[0]->setCurrentPosition(1);
   setPan(0);
   return true;
@@ -117,7 +146,7 @@ void KSound::playStream(bool looping) {
   killThread();
   IDirectSoundBuffer *buffer = _directSoundBuffer[0];
   if (!buffer) return;
-  if (_oggFile) ov_time_seek(&_vorbisFile, 0.0);
+  if (_oggFile) rewindDecoder(&_vorbisFile);
   buffer->stop();
   buffer->setCurrentPosition(0);
 
@@ -143,7 +172,7 @@ void KSound::stopStream() {
   std::lock_guard<std::mutex> refilling(_refillLock);
   buffer->stop();
   clearSoundBuffer(0, kStreamBufferBytes);
-  if (_oggFile) ov_time_seek(&_vorbisFile, 0.0);
+  if (_oggFile) rewindDecoder(&_vorbisFile);
   buffer->setCurrentPosition(1);
 }
 
@@ -262,9 +291,7 @@ void KSound::fillOggBuffer(unsigned long part) {
     try {
       while (!_oggCompleted) {
         if (_terminate) break;
-        int stream = 0;
-        result = ov_read(&_vorbisFile, pcm + filled, static_cast<int>(kHalfBytes - filled), 0, 2,
-                         1, &stream);
+        result = decodeInto(&_vorbisFile, pcm + filled, static_cast<int>(kHalfBytes - filled));
         if (result > 0) {
           filled += result;
           if (filled < static_cast<long>(kHalfBytes)) continue;
@@ -272,7 +299,7 @@ void KSound::fillOggBuffer(unsigned long part) {
         }
         if (_loopState) {
           // The rest of this half stays silent; the next one starts the tune again.
-          ov_time_seek(&_vorbisFile, 0.0);
+          rewindDecoder(&_vorbisFile);
           _oggCompleted = false;
         } else {
           _oggCompleted = true;

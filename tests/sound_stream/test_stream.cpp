@@ -280,4 +280,20 @@ TEST_F(Stream, ADamagedFilePlaysWhatDecodesThenLoops) {
   }
 }
 
+// Corrupt data on which libvorbis divides by zero while decoding: each half it faults in
+// is silence, and the stream plays on.
+TEST_F(Stream, ADecoderFaultSilencesItsHalfAndThePlayGoesOn) {
+  const std::string path =
+      std::string(PROJECT_SOURCE_DIR) + "/tests/fuzz/corpus/stream/decoder-divides-by-zero.ogg";
+  KSound sound;
+  ASSERT_TRUE(sound.loadStream(path.c_str()));
+  sound.playStream(true);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+    EXPECT_TRUE(allZero(half(sound, i % 2)));
+  }
+  EXPECT_TRUE(playing(sound));
+  EXPECT_FALSE(KSoundInspector::thread(sound)->finished());
+}
+
 }  // namespace
