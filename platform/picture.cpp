@@ -40,7 +40,8 @@ bool tryFormat(PictureFormat format, const std::uint8_t *data, std::size_t size,
     if (!probePictureSize(format, data, size, width, height) ||
         !sizeAcceptable(width, height, maxPixels))
       return false;
-    decoded = decodeWithSdlImage(format, data, size, out);
+    decoded = (format == PICTURE_FORMAT_TGA && decodeTga16WithAlpha(data, size, out)) ||
+              decodeWithSdlImage(format, data, size, out);
   }
   return decoded && sizeAcceptable(out.width, out.height, maxPixels) &&
          out.rgba.size() == static_cast<std::size_t>(out.width) * out.height * 4;

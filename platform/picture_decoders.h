@@ -28,6 +28,10 @@ bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_
 bool decodeWithSdlImage(PictureFormat format, const std::uint8_t *data, std::size_t size,
                         DecodedPicture &out);
 
+// A 16-bit TGA whose header declares one alpha bit, which SDL_image would drop; false for
+// every other TGA.
+bool decodeTga16WithAlpha(const std::uint8_t *data, std::size_t size, DecodedPicture &out);
+
 // JPEG-2000 (a .jp2 file or a bare codestream) through OpenJPEG; refuses pictures larger
 // than maxPixels before decoding them.
 bool decodeJpeg2000(const std::uint8_t *data, std::size_t size, std::size_t maxPixels,

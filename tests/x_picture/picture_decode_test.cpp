@@ -28,6 +28,7 @@ struct FormatCase {
   int tolerance;       // per channel; 0 for lossless formats, and ImageMagick's own
                        // rounding for the 5-bit channels of 16-bit TGA
   bool grey = false;   // made from the grey gradient
+  bool alphaOneBit = false;
 };
 
 void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.label; }
@@ -45,6 +46,9 @@ const std::vector<FormatCase> kFormats = {
     {"tga_rle24", {"-alpha", "off", "-compress", "RLE", "-orient", "TopLeft"}, "rle24.tga", 7, 24, false, 0},
     {"tga_rle32", {"-compress", "RLE", "-orient", "TopLeft"}, "rle32.tga", 7, 32, true, 0},
     {"tga_rgb16", {"-alpha", "off", "-depth", "5", "-orient", "TopLeft"}, "rgb16.tga", 7, 16, false, 17},
+    {"tga_argb16", {"-depth", "5", "-orient", "TopLeft"}, "argb16.tga", 7, 16, true, 17, false, true},
+    {"tga_argb16_bottom_up", {"-depth", "5", "-flip"}, "upargb16.tga", 7, 16, true, 17, false, true},
+    {"tga_argb16_rle", {"-depth", "5", "-compress", "RLE", "-orient", "TopLeft"}, "rleargb16.tga", 7, 16, true, 17, false, true},
     {"png_grey", {}, "grey.png", 4, 8, false, 0, true},
     {"png_palette", {"-alpha", "off"}, "PNG8:pal.png", 4, 8, false, 0},
     {"png_rgba", {}, "PNG32:rgba.png", 4, 32, true, 0},
@@ -60,6 +64,7 @@ Rgba expectedFor(const FormatCase &c, int x, int y) {
   Rgba p = expectedPixel(x, y);
   if (c.grey) p.g = p.b = p.r;
   if (!c.alpha) p.a = 255;
+  if (c.alphaOneBit) p.a = p.a >= 127 ? 255 : 0;  // ImageMagick sets the bit from 127 up
   return p;
 }
 
@@ -220,6 +225,7 @@ TEST(PictureKit, TruncatedFilesGiveEmptyOrPartialPictures) {
       {convertGradient(dir, {}, "PNG32:t.png"), 4},
       {convertGradient(dir, {"-compress", "None"}, "t.tga"), 7},
       {convertGradient(dir, {"-compress", "RLE"}, "r.tga"), 7},
+      {convertGradient(dir, {"-compress", "RLE", "-depth", "5"}, "r16.tga"), 7},
       {convertGradient(dir, {"-alpha", "off"}, "BMP3:t.bmp"), 1},
       {convertGradient(dir, {"-alpha", "off"}, "t.jpg"), 3},
       {convertGradient(dir, {"-alpha", "off"}, "t.pcx"), 8},
@@ -235,6 +241,29 @@ TEST(PictureKit, TruncatedFilesGiveEmptyOrPartialPictures) {
       if (image.IsValid()) {
         EXPECT_EQ(image.GetWidth(), 16u);
         EXPECT_EQ(image.GetHeight(), 16u);
+      }
+    }
+  }
+}
+
+TEST(PictureKit, TruncatedSixteenBitTgaKeepsTheRowsItHolds) {
+  TempFolder dir;
+  const std::vector<std::uint8_t> whole =
+      readBytes(convertGradient(dir, {"-depth", "5", "-orient", "TopLeft"}, "a16.tga"));
+  const std::size_t eightRows = 18 + 8 * 16 * 2;
+  ASSERT_GE(whole.size(), eightRows + 1);
+  const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + eightRows + 1);
+  CxImage image(part.data(), part.size(), 7);
+  ASSERT_EQ(image.GetWidth(), 16u);
+  ASSERT_EQ(image.GetHeight(), 16u);
+  for (int y = 0; y < 16; ++y) {
+    const std::uint8_t *row = image.GetRowRGBA(static_cast<DWORD>(y));
+    for (int x = 0; x < 16; ++x) {
+      if (y < 8) {
+        EXPECT_NEAR(row[4 * x], expectedPixel(x, y).r, 17) << x << "," << y;
+        EXPECT_EQ(row[4 * x + 3], 255) << x << "," << y;
+      } else {
+        EXPECT_EQ(row[4 * x] | row[4 * x + 1] | row[4 * x + 2] | row[4 * x + 3], 0) << x << "," << y;
       }
     }
   }
