@@ -68,7 +68,17 @@ e2e_start_x() {
   E2E_XVFB_PID=$!
   e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
   export DISPLAY=:$(head -n1 "$fd_file")
-  openbox >"$E2E_WORK/openbox.log" 2>&1 &
+  # The game's 640x480 window fills the 640x480 screen: with neither title bar nor border
+  # it lies at the screen's origin once it leaves full screen, so screen and game
+  # coordinates agree in both modes.
+  local theme=$HOME/.themes/zarnik-e2e/openbox-3
+  mkdir -p "$theme"
+  sed -E 's/^(border\.width|window\.client\.padding\.(width|height)):.*/\1: 0/' \
+    /usr/share/themes/Clearlooks/openbox-3/themerc >"$theme/themerc"
+  sed -e 's|<name>Clearlooks</name>|<name>zarnik-e2e</name>|' \
+    -e 's|</applications>|<application class="*"><decor>no</decor><position force="yes"><x>0</x><y>0</y></position></application></applications>|' \
+    /etc/xdg/openbox/rc.xml >"$E2E_WORK/openbox.xml"
+  openbox --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   e2e_wait_for "openbox to manage the screen" e2e_wm_running
   e2e_log "X server $DISPLAY with openbox"
@@ -115,7 +125,7 @@ e2e_move() {
   local deadline=$((SECONDS + E2E_TIMEOUT)) origin x y
   while :; do
     origin=$(xdotool getwindowgeometry --shell "$GAME_WINDOW" 2>/dev/null | grep -E '^[XY]=' |
-      cut -d= -f2 | tr '\n' ' ')
+      cut -d= -f2 | tr '\n' ' ') || true
     read -r x y <<<"$origin"
     x=$((${x:-0} + $1))
     y=$((${y:-0} + $2))
