@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "picture_decoders.h"
 
@@ -83,26 +84,20 @@ void CxImage::decode(const std::uint8_t *data, std::size_t size, DWORD format,
   for (std::size_t i = 0; !decoded && i < kFallbackOrder.size(); ++i)
     if (kFallbackOrder[i] != format)
       decoded = tryFormat(kFallbackOrder[i], data, size, maxPixels, picture);
-  if (!decoded) return;
-  width_ = static_cast<DWORD>(picture.width);
-  height_ = static_cast<DWORD>(picture.height);
-  bitsPerPixel_ = static_cast<WORD>(picture.bitsPerPixel);
-  hasAlpha_ = picture.hasAlpha;
-  hasPalette_ = picture.hasPalette;
-  rgba_ = std::move(picture.rgba);
+  if (decoded) picture_ = std::move(picture);
 }
 
 DWORD CxImage::GetColorType() const {
   if (!IsValid()) return 0;
-  if (hasAlpha_) return PICTURE_COLOR_ALPHA;
-  return hasPalette_ ? PICTURE_COLOR_PALETTE : PICTURE_COLOR_RGB;
+  if (picture_.hasAlpha) return PICTURE_COLOR_ALPHA;
+  return picture_.hasPalette ? PICTURE_COLOR_PALETTE : PICTURE_COLOR_RGB;
 }
 
 RGBQUAD CxImage::GetPixelColor(LONG x, LONG y, bool getAlpha) const {
   RGBQUAD colour;
-  if (x < 0 || y < 0 || static_cast<DWORD>(x) >= width_ || static_cast<DWORD>(y) >= height_)
+  if (x < 0 || y < 0 || static_cast<DWORD>(x) >= GetWidth() || static_cast<DWORD>(y) >= GetHeight())
     return colour;
-  const std::uint8_t *pixel = GetRowRGBA(height_ - 1 - static_cast<DWORD>(y)) + 4 * x;
+  const std::uint8_t *pixel = GetRowRGBA(GetHeight() - 1 - static_cast<DWORD>(y)) + 4 * x;
   colour.rgbRed = pixel[0];
   colour.rgbGreen = pixel[1];
   colour.rgbBlue = pixel[2];
@@ -111,8 +106,8 @@ RGBQUAD CxImage::GetPixelColor(LONG x, LONG y, bool getAlpha) const {
 }
 
 const std::uint8_t *CxImage::GetRowRGBA(DWORD rowFromTop) const {
-  if (rowFromTop >= height_) return nullptr;
-  return rgba_.data() + static_cast<std::size_t>(rowFromTop) * width_ * 4;
+  if (rowFromTop >= GetHeight()) return nullptr;
+  return picture_.rgba.data() + static_cast<std::size_t>(rowFromTop) * GetWidth() * 4;
 }
 
 }  // namespace platform

@@ -47,6 +47,16 @@ enum PictureColorType : DWORD {
 // before anything is allocated for them: a hostile header cannot ask for gigabytes.
 constexpr std::size_t kMaxPicturePixels = std::size_t{8192} * 8192;
 
+// A decoded picture as the kit keeps it.
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;  // as stored in the file
+  bool hasAlpha = false;
+  bool hasPalette = false;
+  std::vector<std::uint8_t> rgba;  // top row first, R G B A
+};
+
 class CxImage {
  public:
   // Opens the file and decodes it, the given format first.
@@ -59,13 +69,13 @@ class CxImage {
   CxImage(const CxImage &) = delete;
   CxImage &operator=(const CxImage &) = delete;
 
-  DWORD GetWidth() const { return width_; }
-  DWORD GetHeight() const { return height_; }
+  DWORD GetWidth() const { return static_cast<DWORD>(picture_.width); }
+  DWORD GetHeight() const { return static_cast<DWORD>(picture_.height); }
   // Bits per pixel of the picture as stored in its file (8 for a palette or grey image,
   // 16, 24 or 32 for direct colour); 0 for an empty image.
-  WORD GetBpp() const { return bitsPerPixel_; }
+  WORD GetBpp() const { return static_cast<WORD>(picture_.bitsPerPixel); }
   DWORD GetColorType() const;
-  bool IsValid() const { return width_ != 0 && height_ != 0; }
+  bool IsValid() const { return picture_.width != 0 && picture_.height != 0; }
   // The format number the kit was constructed with.
   DWORD GetRequestedType() const { return requestedFormat_; }
 
@@ -82,12 +92,7 @@ class CxImage {
   void decode(const std::uint8_t *data, std::size_t size, DWORD format, std::size_t maxPixels);
 
   DWORD requestedFormat_ = PICTURE_FORMAT_UNKNOWN;
-  DWORD width_ = 0;
-  DWORD height_ = 0;
-  WORD bitsPerPixel_ = 0;
-  bool hasAlpha_ = false;
-  bool hasPalette_ = false;
-  std::vector<std::uint8_t> rgba_;  // top row first, four bytes a pixel
+  DecodedPicture picture_;
 };
 
 }  // namespace platform

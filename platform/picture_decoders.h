@@ -10,15 +10,6 @@
 
 namespace platform {
 
-struct DecodedPicture {
-  int width = 0;
-  int height = 0;
-  int bitsPerPixel = 0;
-  bool hasAlpha = false;
-  bool hasPalette = false;
-  std::vector<std::uint8_t> rgba;  // top row first, R G B A
-};
-
 // The width and height that the file's header claims for the given format, read without
 // decoding anything. False when the bytes do not begin like a file of that format.
 bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_t size,
