@@ -1,0 +1,125 @@
+# Helpers shared by the drawing-board and workshop end-to-end scripts, sourced after
+# lib.sh: a private copy of the game whose tunes are pure tones, so that the recorded
+# audio tells which tune played, and the way into an activity from the title menu.
+
+# Tone of each tune, in Hz.
+TONE_MENU=400
+TONE_BOARD=1000
+TONE_WORKSHOP=1600
+TONE_CLOUD=2500
+
+# e2e_private_game: copies the game and its data folder into the work folder, with the
+# three tunes and the cloud effect replaced by tones; later starts run the copy.
+e2e_private_game() {
+  local copy=$E2E_WORK/game
+  mkdir -p "$copy"
+  cp "$E2E_GAME" "$copy/zarnik"
+  cp -r "$(dirname "$E2E_GAME")/data" "$copy/data"
+  mkdir -p "$copy/data/audio"
+  sox -n -r 44100 -c 2 "$copy/data/audio/musicintro.ogg" synth 20 sine "$TONE_MENU" vol 0.5
+  sox -n -r 44100 -c 2 "$copy/data/audio/game2.ogg" synth 20 sine "$TONE_BOARD" vol 0.5
+  sox -n -r 44100 -c 2 "$copy/data/audio/game3.ogg" synth 20 sine "$TONE_WORKSHOP" vol 0.5
+  sox -n -r 44100 -c 2 "$copy/data/audio/cloud.ogg" synth 0.5 sine "$TONE_CLOUD"
+  E2E_GAME=$copy/zarnik
+  E2E_DATA=$copy/data
+}
+
+# e2e_band_rms FROM LENGTH HZ: the RMS level of the recorded audio within 60 Hz of HZ.
+e2e_band_rms() {
+  sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c 2 "$SDL_DISKAUDIOFILE" -n \
+    trim "$1" "$2" sinc "$(($3 - 60))-$(($3 + 60))" stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'
+}
+
+# e2e_tone_dominates FROM LENGTH HZ OTHER_HZ: the tone HZ is at least three times as
+# loud as the tone OTHER_HZ over that stretch of the recording.
+e2e_tone_dominates() {
+  local a b
+  a=$(e2e_band_rms "$1" "$2" "$3")
+  b=$(e2e_band_rms "$1" "$2" "$4")
+  awk -v a="$a" -v b="$b" 'BEGIN { exit !(a > 0.002 && a > 3 * b) }' ||
+    fail "from ${1}s for ${2}s: $3 Hz at $a, $4 Hz at $b"
+}
+
+# e2e_shows GEOMETRY PICTURE [PICTURE_GEOMETRY]: a fresh screenshot shows the picture's
+# region there.
+e2e_shows() {
+  local shot
+  shot=$(e2e_shot) || return 1
+  e2e_matches "$shot" "$@"
+}
+
+# e2e_audio_past SECONDS: the recording has gone beyond SECONDS.
+e2e_audio_past() { awk -v now="$(e2e_audio_seconds)" -v t="$1" 'BEGIN { exit !(now > t) }'; }
+
+# e2e_plus A B: A + B, for times in seconds.
+e2e_plus() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
+
+# The title menu is up: a stretch of its background between the two bobbing buttons.
+e2e_menu_shown() { e2e_shows 60x40+150+15 "$E2E_DATA/gfx/zarnik.bmp"; }
+
+# e2e_tone_playing HZ: the last quarter of a second of the recording holds the tone.
+e2e_tone_playing() {
+  local from level
+  from=$(awk -v t="$(e2e_audio_seconds)" 'BEGIN { print (t > 0.3 ? t - 0.25 : 0) }')
+  level=$(e2e_band_rms "$from" 0.25 "$1")
+  awk -v a="$level" 'BEGIN { exit !(a > 0.01) }'
+}
+
+# e2e_open_activity X Y TONE SHOWN...: presses the menu button at (X, Y) and holds the
+# press until the activity's tune has started (the activity itself waits for the release
+# before its first frame), lets go, then waits until SHOWN succeeds.
+e2e_open_activity() {
+  local x=$1 y=$2 tone=$3
+  shift 3
+  e2e_wait_for "the title menu" e2e_menu_shown
+  e2e_hold_click "$x" "$y" "the activity's tune" e2e_tone_playing "$tone"
+  e2e_wait_for "the activity" "$@"
+}
+
+# e2e_quit_from_menu: presses the quit area until the game has ended.
+e2e_quit_from_menu() {
+  e2e_wait_for "the title menu" e2e_menu_shown
+  e2e_hold_click 600 450 "the game to end" e2e_game_ended
+  e2e_wait_exit
+  [ "$GAME_STATUS" -eq 0 ] || fail "the game exited with $GAME_STATUS"
+}
+
+# e2e_changed_from SHOT GEOMETRY: a fresh screenshot differs from SHOT in GEOMETRY by
+# more than a 50th of its pixels.
+e2e_changed_from() {
+  local now n w=${2%%x*} rest=${2#*x}
+  local h=${rest%%+*}
+  now=$(e2e_shot) || return 1
+  n=$(e2e_pixels_differing "$1" "$now" "$2")
+  [ "${n%.*}" -gt $((w * h / 50)) ] 2>/dev/null
+}
+
+# e2e_same_as SHOT GEOMETRY: a fresh screenshot shows what SHOT showed in GEOMETRY.
+e2e_same_as() {
+  local now n w=${2%%x*} rest=${2#*x}
+  local h=${rest%%+*}
+  now=$(e2e_shot) || return 1
+  n=$(e2e_pixels_differing "$1" "$now" "$2")
+  [ "${n%.*}" -le $((w * h / 50)) ] 2>/dev/null
+}
+
+# e2e_until_after ACTION DESCRIPTION COMMAND...: runs ACTION (a short press that holds
+# the game's frames while it lasts), then gives COMMAND a few seconds to succeed; runs
+# ACTION again only if it did not, so a press the game missed is made again but one it
+# saw is not.
+e2e_until_after() {
+  local action=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while :; do
+    $action
+    local settle=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$settle" ]; do
+      "$@" && return 0
+      sleep 0.05
+    done
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+  done
+}
+
+e2e_tap_button() { xdotool mousedown 1; e2e_frames 6; xdotool mouseup 1; }
