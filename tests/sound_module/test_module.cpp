@@ -122,6 +122,26 @@ TEST_F(Module, StopModuleRewindsAndSilences) {
   EXPECT_FALSE(silent(half(sound, 0)));
 }
 
+// Not reached by the engine's own flows: a refill that finds the completion flag set
+// stops the module from the refill thread itself, which must not wait for itself.
+TEST_F(Module, AStopReachedOnTheRefillThreadEndsThatThreadAtItsPass) {
+  KSound sound;
+  ASSERT_TRUE(sound.loadModule(moduleFile("tune.mod", {0}).c_str()));
+  sound.playStream(true);
+  platform::Thread *thread = KSoundInspector::thread(sound);
+  KSoundInspector::setCompleted(sound, true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_TRUE(eventually([&] { return thread->finished(); }));
+  EXPECT_FALSE(playing(sound));
+  EXPECT_TRUE(silent(bufferBytes(sound)));
+  EXPECT_EQ(KSoundInspector::currentOrder(sound), 0);
+
+  sound.playStream(true);  // collects the old thread and starts a new one
+  EXPECT_NE(KSoundInspector::thread(sound), nullptr);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_FALSE(silent(half(sound, 0)));
+}
+
 TEST_F(Module, PlaybackStartsAtTheOrderSet) {
   KSound sound;
   ASSERT_TRUE(sound.loadModule(moduleFile("order5.mod", {5}).c_str()));

@@ -26,6 +26,7 @@ struct KSoundInspector {
   static platform::Thread *thread(KSound &s) { return s.hThread; }
   static platform::Event *event(KSound &s, int i) { return s.hEvents[i]; }
   static bool completed(KSound &s) { return s._oggCompleted; }
+  static void setCompleted(KSound &s, bool completed) { s._oggCompleted = completed; }
   static bool decoderOpen(KSound &s) { return s._oggFile; }
   static OggVorbis_File &decoder(KSound &s) { return s._vorbisFile; }
   static std::int8_t type(KSound &s) { return s._type; }
