@@ -19,13 +19,15 @@ std::int32_t clampKnob(std::int32_t knob) {
   return knob;
 }
 
-}  // namespace
-
+// "zarnik.prf" in the user's documents folder; the text is overwritten by the next path
+// call.
 const char *preferencesFilePath() {
   static char destFile[500];
   std::snprintf(destFile, sizeof destFile, "%s\\zarnik.prf", KMiscTools::getUserFolder());
   return KMiscTools::makeFilePath(destFile);
 }
+
+}  // namespace
 
 std::int32_t sliderVolume(std::int32_t knob) {
   std::int32_t volume = (knob - kKnobMin) * 100 / (kKnobMax - kKnobMin);

@@ -37,6 +37,3 @@ void doVolume();
 
 // The volume 0..100 of a knob position already clamped into 120..340.
 std::int32_t sliderVolume(std::int32_t knob);
-
-// The preferences file's full path; the text is overwritten by the next path call.
-const char *preferencesFilePath();

@@ -32,6 +32,15 @@ knob_at() {
 }
 
 rms_of() { e2e_audio_rms "$1" "$2"; }
+# level_around COMMAND...: runs COMMAND (which makes a sound, or should) and prints the
+# RMS level of the 1.2 seconds of audio from just before it.
+level_around() {
+  local t
+  t=$(e2e_audio_seconds)
+  "$@" >&2
+  e2e_wait_for "audio past the sound" audio_reached "$(awk -v t="$t" 'BEGIN { print t + 1.2 }')"
+  rms_of "$t" 1.2
+}
 audio_reached() { awk -v s="$(e2e_audio_seconds)" -v t="$1" 'BEGIN { exit !(s >= t) }'; }
 louder_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
@@ -61,18 +70,12 @@ louder_than 0.002 "$music_after" || fail "the music did not go quiet with the lo
 
 # The upper knob to its left end: effects master 0; the print box's click is silent.
 e2e_drag 300 140 137 140 "the upper knob at its left end" knob_at 121 127
-t=$(e2e_audio_seconds)
-e2e_tap_until 330 340 "the print box's mark" print_marked
-e2e_wait_for "audio past the click" audio_reached "$(awk -v t="$t" 'BEGIN { print t + 1.2 }')"
-click_silent=$(rms_of "$t" 1.2)
+click_silent=$(level_around e2e_tap_until 330 340 "the print box's mark" print_marked)
 e2e_log "click at effects master 0: RMS $click_silent"
 
 # The upper knob to its right end: effects master 99; the full-screen box's click sounds.
 e2e_drag 200 140 355 140 "the upper knob at its right end" knob_at 339 127
-t=$(e2e_audio_seconds)
-e2e_hold_click 330 270 "a window" e2e_is_windowed
-e2e_wait_for "audio past the click" audio_reached "$(awk -v t="$t" 'BEGIN { print t + 1.2 }')"
-click_loud=$(rms_of "$t" 1.2)
+click_loud=$(level_around e2e_hold_click 330 270 "a window" e2e_is_windowed)
 e2e_log "click at effects master 99: RMS $click_loud"
 louder_than 0.002 "$click_silent" || fail "a click sounded at effects master 0 (RMS $click_silent)"
 louder_than "$click_loud" 0.002 || fail "no click at effects master 99 (RMS $click_loud)"
