@@ -9,7 +9,7 @@
 //                 aborts the program instead of hanging.
 //   Messages      postAction(f) queues an item that runs f when the queue hands it out
 //                 (it is then reported as WM_NULL to nobody); ordinary messages are posted
-//                 with platform::postMessage.
+//                 with platform::postMessage. reset() leaves queued items in the queue.
 //   Clock         useClock(start, step) replaces the high-resolution counter and the
 //                 millisecond timer by a test clock in milliseconds (counter frequency
 //                 1000). Each reading returns the time and then advances it by step, so a
