@@ -4,9 +4,9 @@
 //   Foreground    setForeground(w) pretends that w is the window in front (null: another
 //                 program's window); followForeground() gives the question back to the
 //                 display. While the foreground is scripted, a blocking wait for a message
-//                 with an empty queue runs the idle hook (which must change something:
-//                 post a message, bring a window to the front); with no idle hook it
-//                 aborts the program instead of hanging.
+//                 with an empty queue runs the idle hook, which must post a message (the
+//                 wait looks at the foreground only after a message); with no idle hook
+//                 it aborts the program instead of hanging.
 //   Messages      postAction(f) queues an item that runs f when the queue hands it out
 //                 (it is then reported as WM_NULL to nobody); ordinary messages are posted
 //                 with platform::postMessage. reset() leaves queued items in the queue.
