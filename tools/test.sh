@@ -4,12 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
 
-# The music refill thread's tests again under ThreadSanitizer.
+# The music refill thread's tests under ThreadSanitizer.
 cmake -S . -B build-tsan -DZARNIK_TSAN=ON -DZARNIK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-tsan -j"$(nproc)" --target test_sound_stream test_sound_module
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_sound_stream
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_sound_module
+
+# Everything, in the ordinary build.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
