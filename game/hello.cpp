@@ -134,6 +134,14 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
 
   gameWindow = new KWindow;
   gameWindow->createGameWindow(640, 480, 16, preferences.fullscreen == 0, "Zarnik");
+  if (!KWindow::getWindowHandle()) {
+    // With no window there is nothing to show and nothing to close: the menu loop would
+    // never end. Say so and stop.
+    KMiscTools::messageBox("Zarnik", "The game window could not be opened.");
+    delete gameWindow;
+    gameWindow = nullptr;
+    return 1;
+  }
   KInput::hidePointer();
 
   doSplash();

@@ -16,7 +16,8 @@ extern KSound *snd_clear;
 extern KSound *snd_cloud;
 extern KSound *snd_music;     // the tune now playing
 
-// The entry function: sets up, runs the title menu until quit, shuts down. Returns 0.
+// The entry function: sets up, runs the title menu until quit, shuts down. Returns 0, or
+// 1 when the game window cannot be opened at all.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, char *lpCmdLine, int nCmdShow);
 
 // Ends an activity frame: presents it and restores the 2D view.
