@@ -19,7 +19,7 @@ struct Seam {
 
   bool noCounter = false;
   bool noRectangles = false;
-  GLStage failing = GLStage::None;
+  GLStage failing = GLStage::NoFailure;
 
   bool captureBoxes = false;
   std::vector<MessageBoxShown> boxes;

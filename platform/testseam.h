@@ -61,7 +61,7 @@ bool counterMissing();
 void pretendNoRectangleTextures(bool missing);
 bool rectangleTexturesMissing();
 
-enum class GLStage { None, PixelFormat, Context, MakeCurrent };
+enum class GLStage { NoFailure, PixelFormat, Context, MakeCurrent };
 void failOpenGL(GLStage stage);
 GLStage failingGLStage();
 
