@@ -77,6 +77,9 @@ void BM_MenuFrame(benchmark::State &state) {
   delete gameWindow;
   gameWindow = nullptr;
 }
+// The main thread's time, then the whole process's (the software renderer draws on
+// threads of its own).
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Runs the whole program until its first menu frame is presented, then quits it.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program end to end: the first run (full screen, splash, bobbing menu with hover
-# pictures, the menu tune, Shift+W, the quit area and the preferences written at exit),
+# pictures, the menu tune, Shift+W and Shift+F, the quit area and the preferences written
+# at exit, which the keys leave full screen),
 # then a run whose window is closed during the splash.
 source "$(dirname "$0")/lib.sh"
 
@@ -57,6 +58,8 @@ e2e_log "menu audio RMS $rms"
 awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "the menu tune is not in the audio output (RMS $rms)"
 
 e2e_hold_keys "shift w" "Shift+W to give a window" e2e_is_windowed
+e2e_hold_keys "shift f" "Shift+F to give full screen" e2e_is_fullscreen
+e2e_hold_keys "shift w" "Shift+W to give a window again" e2e_is_windowed
 e2e_log "windowed"
 
 e2e_hold_click 600 450 "the quit area to end the game" e2e_game_ended
