@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program end to end: the first run (full screen, splash, bobbing menu with hover
-# pictures, the menu tune, Shift+W and Shift+F, the quit area and the preferences written
-# at exit, which the keys leave full screen),
-# then a run whose window is closed during the splash.
+# pictures, the menu tune, Shift+W and Shift+F, the quit area, and the preferences written
+# at exit, still full screen since the keys leave the preference alone), then a run whose
+# window is closed during the splash.
 source "$(dirname "$0")/lib.sh"
 
 GFX=$(dirname "$E2E_GAME")/data/gfx
