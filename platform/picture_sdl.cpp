@@ -136,14 +136,18 @@ bool paletteHasAlpha(const SDL_Surface &surface) {
 }
 
 bool copyDirectColour(SDL_Surface &surface, DecodedPicture &out) {
+  const int rowBytes = surface.w * 4;
+  if (!SDL_HasColorKey(&surface))
+    return SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
+                             surface.pitch, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), rowBytes) == 0;
+  // A colour key becomes alpha 0 only through a surface conversion.
   SurfacePtr converted(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0),
                        &SDL_FreeSurface);
   if (!converted) return false;
   const auto *pixels = static_cast<const std::uint8_t *>(converted->pixels);
-  const std::size_t rowBytes = static_cast<std::size_t>(converted->w) * 4;
   for (int y = 0; y < converted->h; ++y)
     std::copy_n(pixels + static_cast<std::size_t>(y) * converted->pitch, rowBytes,
-                out.rgba.data() + y * rowBytes);
+                out.rgba.data() + static_cast<std::size_t>(y) * rowBytes);
   return true;
 }
 

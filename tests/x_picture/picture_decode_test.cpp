@@ -142,6 +142,19 @@ TEST(PictureKit, FallsBackToTheFormatTheBytesHold) {
   }
 }
 
+TEST(PictureKit, ATransparentColourOfAnRgbPngBecomesAlpha) {
+  TempFolder dir;
+  // The pattern's pixel (0, 0) is pure blue; PNG24 stores that as a tRNS colour.
+  const std::string path =
+      picture_files::convertPattern(dir, 4, 4, {"-transparent", "#0000FF"}, "PNG24:key.png");
+  CxImage image(path.c_str(), 4);
+  ASSERT_EQ(image.GetWidth(), 4u);
+  EXPECT_EQ(image.GetColorType(), 4u);
+  EXPECT_EQ(image.GetPixelColor(0, 3, true).rgbReserved, 0);
+  EXPECT_EQ(image.GetPixelColor(1, 3, true).rgbReserved, 255);
+  EXPECT_EQ(image.GetPixelColor(1, 3, true).rgbRed, picture_files::patternPixel(1, 0).r);
+}
+
 TEST(PictureKit, OutsideCoordinatesGiveZero) {
   TempFolder dir;
   CxImage image(convertGradient(dir, {}, "PNG32:a.png").c_str(), 4);
