@@ -61,9 +61,15 @@ bool enumDisplaySettings(DWORD modeIndex, DEVMODE *mode) {
 LONG changeDisplaySettings(const DEVMODE *mode, DWORD) {
   if (!initVideo()) return DISP_CHANGE_FAILED;
   if (!mode) {
-    bool changed = display().gameMode.has_value();
+    // Back to the desktop's mode: full-screen windows keep their own size and place, as
+    // they would on a display whose mode changed under them.
     display().gameMode.reset();
-    if (changed) applyToAllWindows();
+    for (PlatformWindow *window : allWindows())
+      if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window->sdl, 0);
+        SDL_SetWindowSize(window->sdl, window->width, window->height);
+        SDL_SetWindowPosition(window->sdl, window->x, window->y);
+      }
     return DISP_CHANGE_SUCCESSFUL;
   }
   if ((mode->dmFields & DM_PELSWIDTH) && (mode->dmFields & DM_PELSHEIGHT)) {
