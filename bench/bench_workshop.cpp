@@ -1,4 +1,4 @@
-// The CPU cost of one monster-workshop frame with 499 placed pieces and a full tray of
+// The CPU cost of one monster-workshop frame with 499 placed parts and a full tray of
 // 499 parts, without presenting it (so without the frame pacing). Needs an X display.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void BM_WorkshopFrameFullTrayAndMonster(benchmark::State &state) {
   currentAlien = 1;
   openZibberMonster(buttons);
   // 499 parts of 24 by 24 pixels cut across the sheet, laid in rows over the tray, and
-  // one piece of each placed on the body.
+  // one part of each placed on the body.
   for (int i = 1; i < kKitRecords; i++) {
     const int x = (i % 20) * 24, y = (i / 20) * 16;
     allParts[i] = {1, x, y, x + 24, y + 24, (i % 10) * 24, 80 + (i / 10) * 7, 0};

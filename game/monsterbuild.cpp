@@ -30,7 +30,7 @@ bool overTrayPart(const sRealPart &p, int x, int y) {
   return insideBox(p.dx, p.dy, std::int64_t{p.x2} - p.x1, std::int64_t{p.y2} - p.y1, x, y);
 }
 
-bool overPiece(const sMonsterPart &slot, const sRealPart &p, int x, int y) {
+bool overPlacedPart(const sMonsterPart &slot, const sRealPart &p, int x, int y) {
   return insideBox(slot.x, slot.y, std::int64_t{p.x2} - p.x1, std::int64_t{p.y2} - p.y1, x, y);
 }
 
@@ -121,7 +121,7 @@ void drawPieces() {
   for (int s = 1; s < kSlots; s++) {
     sMonsterPart &slot = monster.allMonsterPart[s];
     const sRealPart *part = placedPart(slot);
-    if (part && overPiece(slot, *part, x, y)) {
+    if (part && overPlacedPart(slot, *part, x, y)) {
       inHand = slot.partID;
       decalX = static_cast<std::int32_t>(std::int64_t{slot.x} - x);
       decalY = static_cast<std::int32_t>(std::int64_t{slot.y} - y);

@@ -1,5 +1,5 @@
 // Building a monster in the workshop: drawing its body, the parts tray and the
-// placed pieces, taking pieces with the mouse, placing or throwing them away,
+// placed parts, taking parts with the mouse, placing or throwing them away,
 // and the cloud puff that marks a throw.
 #pragma once
 
@@ -15,19 +15,19 @@ struct sCloud {
   std::int32_t frame;  // picture shown, 0 to 3
 };
 
-extern std::int32_t inHand;  // part number of the held piece, -1 when nothing is held
-extern std::int32_t decalX, decalY;  // held piece's corner minus the pointer
+extern std::int32_t inHand;  // part number of the held part, -1 when nothing is held
+extern std::int32_t decalX, decalY;  // held part's corner minus the pointer
 extern sCloud cloud1;
 extern KGraphic *surf_cloud;
 
 // One frame of the monster; with forprinting, the monster alone on white.
 void displayMonster(bool forprinting);
-// Draws the placed pieces of the monster shown; a press takes one off.
+// Draws the placed parts of the monster shown; a press takes one off.
 void drawPieces();
-// Places the held piece, or throws it away in the discard zone.
+// Places the held part, or throws it away in the discard zone.
 void dropPiece(std::int32_t pieceID);
 // Advances and draws the cloud puff.
 void animateCloud();
 
-// The left strip and the bottom-right corner where a released piece is thrown away.
+// The left strip and the bottom-right corner where a released part is thrown away.
 bool inDiscardZone(int x, int y);

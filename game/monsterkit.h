@@ -1,5 +1,5 @@
 // The monster workshop's data: the kit of the monster shown (read from its INI
-// file and cut from its picture sheet), the pieces placed on every monster, and
+// file and cut from its picture sheet), the parts placed on every monster, and
 // the monsters file "zibbermon.dat" in the documents folder that keeps them.
 #pragma once
 
@@ -15,13 +15,13 @@ struct sRealPart {
   std::int32_t zoom;  // 1 while the pointer is over it in the tray this frame
 };
 
-// One slot of placed pieces; partID 0 or less is a free slot.
+// One slot of placed parts; partID 0 or less is a free slot.
 struct sMonsterPart {
   std::int32_t partID;
   std::int32_t x, y;
 };
 
-// The placed pieces of one monster; slot 0 is never used.
+// The placed parts of one monster; slot 0 is never used.
 struct sMonster {
   sMonsterPart allMonsterPart[500];
 };

@@ -16,7 +16,7 @@ KGraphic *surf_back = nullptr;
 namespace {
 
 // y of the clear button (the print button sits 15 pixels higher) and of the
-// bin; both slide while a piece is held and keep their place between visits.
+// bin; both slide while a part is held and keep their place between visits.
 int cleary = 420;
 int trashy = 480;
 
@@ -165,7 +165,7 @@ void doZibberMonster() {
   openZibberMonster(surf_buttons);
 
   // The press that opened the workshop on the title menu would otherwise
-  // take a piece in the first frame.
+  // take a part in the first frame.
   waitForButtonRelease();
 
   while (zibberMonsterFrame(surf_buttons)) {

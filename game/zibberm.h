@@ -10,7 +10,7 @@ extern KGraphic *surf_back;
 void doZibberMonster();
 // Moves, draws and handles the controls for one frame.
 void doButtons(KGraphic *surf_btns);
-// Step to the previous or next monster, unless a piece is held.
+// Step to the previous or next monster, unless a part is held.
 void previousMonster();
 void nextMonster();
 

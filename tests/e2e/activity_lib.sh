@@ -84,29 +84,34 @@ e2e_quit_from_menu() {
   [ "$GAME_STATUS" -eq 0 ] || fail "the game exited with $GAME_STATUS"
 }
 
-# e2e_changed_from SHOT GEOMETRY: a fresh screenshot differs from SHOT in GEOMETRY by
-# more than a 50th of its pixels.
-e2e_changed_from() {
+# e2e_differs_now SHOT GEOMETRY: a fresh screenshot differs from SHOT in more than a
+# 50th of GEOMETRY's pixels (status 0), or not (status 1); 2 when no screenshot was had.
+e2e_differs_now() {
   local now n w=${2%%x*} rest=${2#*x}
   local h=${rest%%+*}
-  now=$(e2e_shot) || return 1
+  now=$(e2e_shot) || return 2
   n=$(e2e_pixels_differing "$1" "$now" "$2")
   [ "${n%.*}" -gt $((w * h / 50)) ] 2>/dev/null
 }
-
-# e2e_same_as SHOT GEOMETRY: a fresh screenshot shows what SHOT showed in GEOMETRY.
+e2e_changed_from() { e2e_differs_now "$@"; }
 e2e_same_as() {
-  local now n w=${2%%x*} rest=${2#*x}
-  local h=${rest%%+*}
-  now=$(e2e_shot) || return 1
-  n=$(e2e_pixels_differing "$1" "$now" "$2")
-  [ "${n%.*}" -le $((w * h / 50)) ] 2>/dev/null
+  local status=0
+  e2e_differs_now "$@" || status=$?
+  [ "$status" -eq 1 ]
 }
 
-# e2e_until_after ACTION DESCRIPTION COMMAND...: runs ACTION (a short press that holds
-# the game's frames while it lasts), then gives COMMAND a few seconds to succeed; runs
-# ACTION again only if it did not, so a press the game missed is made again but one it
-# saw is not.
+# e2e_start_at_menu: starts the game, waits for the title menu and lets its tune play for
+# a second; MENU_AT is where the menu's stretch of the recording begins.
+e2e_start_at_menu() {
+  e2e_start_game
+  e2e_wait_for "the title menu" e2e_menu_shown
+  MENU_AT=$(e2e_audio_seconds)
+  e2e_wait_for "a second of the menu tune" e2e_audio_past "$(e2e_plus "$MENU_AT" 1)"
+}
+
+# e2e_until_after ACTION DESCRIPTION COMMAND...: e2e_tap_until for any short action,
+# such as a key tap: runs ACTION, gives COMMAND a few seconds to succeed, and runs ACTION
+# again only if it did not.
 e2e_until_after() {
   local action=$1 what=$2
   shift 2
@@ -121,5 +126,3 @@ e2e_until_after() {
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
   done
 }
-
-e2e_tap_button() { xdotool mousedown 1; e2e_frames 6; xdotool mouseup 1; }

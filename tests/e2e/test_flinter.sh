@@ -22,10 +22,7 @@ board_shown() { e2e_shows 280x39+90+406 "$BACK"; }
 pen0_current() { e2e_shows 8x8+506+420 "$PEN0" 8x8+4+4; }
 
 e2e_start_x
-e2e_start_game
-e2e_wait_for "the title menu" e2e_menu_shown
-menu_at=$(e2e_audio_seconds)
-e2e_wait_for "a second of the menu tune" e2e_audio_past "$(e2e_plus "$menu_at" 1)"
+e2e_start_at_menu
 e2e_open_activity 165 220 "$TONE_BOARD" board_shown
 board_open=$(e2e_audio_seconds)
 e2e_log "board open at ${board_open}s of audio"
@@ -50,8 +47,7 @@ e2e_hold_keys F3 "page 2 to be shown" cell_empty 20 3
 e2e_hold_click $((70 + 16 * 15 + 14)) $((37 + 16 * 8 + 14)) "cell (15, 8) of page 2" cell_painted 15 8
 point_away
 board_before_clear=$(e2e_audio_seconds)
-e2e_move 30 445
-e2e_until_after e2e_tap_button "page 2 to be cleared" cell_empty 15 8
+e2e_tap_until 30 445 "page 2 to be cleared" cell_empty 15 8
 point_away
 
 e2e_hold_keys F1 "page 0 again" cell_painted 7 10
@@ -74,7 +70,7 @@ ls "$HOME/Documents" | grep -qv -e '^flinter.dat$' -e '^zarnik.prf$' &&
   fail "files left beside the save file: $(ls "$HOME/Documents")"
 
 # The board's tune played while it was open, the menu's before.
-e2e_tone_dominates "$(e2e_plus "$menu_at" 0.2)" 0.6 "$TONE_MENU" "$TONE_BOARD"
+e2e_tone_dominates "$(e2e_plus "$MENU_AT" 0.2)" 0.6 "$TONE_MENU" "$TONE_BOARD"
 e2e_tone_dominates "$(e2e_plus "$board_open" 0.3)" \
   "$(awk -v a="$board_open" -v b="$board_before_clear" 'BEGIN { print b - a - 0.3 }')" \
   "$TONE_BOARD" "$TONE_MENU"

@@ -2,7 +2,7 @@
 # The monster workshop end to end: open it from the title menu, drag a part onto the
 # body and move it, throw another into the bin, step between monsters with the keys and
 # the arrows, build on and clear another monster, leave, quit; the monsters file holds
-# exactly the pieces left on the monsters, they come back on the next run, and the
+# exactly the parts left on the monsters, they come back on the next run, and the
 # workshop's tune played while it was open.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/activity_lib.sh"
@@ -12,12 +12,12 @@ SAVE=$HOME/Documents/zibbermon.dat
 BODY=150x150+370+150   # inside both monsters' bodies, clear of the pointer below
 workshop_shown() { e2e_shows 60x60+0+420 "$E2E_DATA/gfx/zibberback.bmp"; }
 
-# e2e_drag_piece X1 Y1 X2 Y2 AREA: takes what lies at (X1, Y1), carries it to (X2, Y2)
+# e2e_drag_part X1 Y1 X2 Y2 AREA: takes what lies at (X1, Y1), carries it to (X2, Y2)
 # until AREA of the screen has changed, and lets go there.
-e2e_drag_piece() {
+e2e_drag_part() {
   local before
   before=$(e2e_shot)
-  e2e_drag "$1" "$2" "$3" "$4" "the piece to follow the pointer" e2e_changed_from "$before" "$5"
+  e2e_drag "$1" "$2" "$3" "$4" "the part to follow the pointer" e2e_changed_from "$before" "$5"
 }
 
 tap_right() { xdotool keydown Right; e2e_frames 6; xdotool keyup Right; }
@@ -51,33 +51,30 @@ PY
 }
 
 e2e_start_x
-e2e_start_game
-e2e_wait_for "the title menu" e2e_menu_shown
-menu_at=$(e2e_audio_seconds)
-e2e_wait_for "a second of the menu tune" e2e_audio_past "$(e2e_plus "$menu_at" 1)"
+e2e_start_at_menu
 e2e_open_activity 500 232 "$TONE_WORKSHOP" workshop_shown
 workshop_open=$(e2e_audio_seconds)
 e2e_move 300 20
 
-# Part 1 of monster 1 from the tray onto the body: dropped with the pointer at
+# The first part of monster 1 from the tray onto the body: dropped with the pointer at
 # (440, 250), it keeps the offset at which it was taken. The check looks left of the
-# pointer, where only the piece can change the screen.
+# pointer, where only the part can change the screen.
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" 1)
 cx=$((440 - (gx - dx))) cy=$((250 - (gy - dy)))
-e2e_drag_piece "$gx" "$gy" 440 250 "$((gx - dx))x$h+$cx+$cy"
+e2e_drag_part "$gx" "$gy" 440 250 "$((gx - dx))x$h+$cx+$cy"
 e2e_move 300 20
 e2e_wait_for "the bin to sink again" e2e_shows 60x60+575+420 "$E2E_DATA/gfx/zibberback.bmp"
 
 # Moved by its middle, 30 pixels right and 60 down.
 mx=$((cx + w / 2)) my=$((cy + h / 2))
-e2e_drag_piece "$mx" "$my" $((mx + 30)) $((my + 60)) "$((w / 2))x$h+$((cx + 30))+$((cy + 60))"
+e2e_drag_part "$mx" "$my" $((mx + 30)) $((my + 60)) "$((w / 2))x$h+$((cx + 30))+$((cy + 60))"
 e2e_move 300 20
 final_x=$((cx + 30)) final_y=$((cy + 60))
 
-# Part 2 into the bin, which rises while a piece is held.
+# Then part 2 into the bin, which rises while a part is held.
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" 2)
 before_throw=$(e2e_audio_seconds)
-e2e_drag_piece "$gx" "$gy" 600 450 40x30+580+415
+e2e_drag_part "$gx" "$gy" 600 450 40x30+580+415
 e2e_move 300 20
 e2e_wait_for "the cloud's sound" e2e_audio_past "$(e2e_plus "$before_throw" 1.5)"
 e2e_tone_dominates "$before_throw" 1.5 "$TONE_CLOUD" "$TONE_MENU"
@@ -85,18 +82,15 @@ e2e_tone_dominates "$before_throw" 1.5 "$TONE_CLOUD" "$TONE_MENU"
 monster1=$(e2e_shot)
 e2e_until_after tap_right "monster 2 (Right key)" e2e_changed_from "$monster1" "$BODY"
 e2e_until_after tap_left "monster 1 again (Left key)" e2e_same_as "$monster1" "$BODY"
-e2e_move 620 30
-e2e_until_after e2e_tap_button "monster 2 (next arrow)" e2e_changed_from "$monster1" "$BODY"
+e2e_tap_until 620 30 "monster 2 (next arrow)" e2e_changed_from "$monster1" "$BODY"
 monster2=$(e2e_shot)
 
-# Part 1 of monster 2 onto its body, then the monster cleared.
+# The first part of monster 2 onto its body, then the monster cleared.
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre2.ini" 1)
-piece2="$((gx - dx))x$h+$((420 - (gx - dx)))+$((200 - (gy - dy)))"
-e2e_drag_piece "$gx" "$gy" 420 200 "$piece2"
-e2e_move 230 450
-e2e_until_after e2e_tap_button "monster 2 to be cleared" e2e_same_as "$monster2" "$piece2"
-e2e_move 530 30
-e2e_until_after e2e_tap_button "monster 1 again (previous arrow)" e2e_same_as "$monster1" "$BODY"
+part2="$((gx - dx))x$h+$((420 - (gx - dx)))+$((200 - (gy - dy)))"
+e2e_drag_part "$gx" "$gy" 420 200 "$part2"
+e2e_tap_until 230 450 "monster 2 to be cleared" e2e_same_as "$monster2" "$part2"
+e2e_tap_until 530 30 "monster 1 again (previous arrow)" e2e_same_as "$monster1" "$BODY"
 e2e_move 300 20
 workshop_end=$(e2e_audio_seconds)
 final=$(e2e_shot)
@@ -104,27 +98,27 @@ final=$(e2e_shot)
 e2e_hold_keys Escape "the title menu" e2e_menu_shown
 e2e_quit_from_menu
 
-# Only monster 1 slot 1 holds a piece: part 1 where it was moved to.
+# Only monster 1 slot 1 holds a part: part 1 where it was moved to.
 python3 - "$SAVE" "$final_x" "$final_y" <<'PY' || fail "the monsters file is not what was built"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert len(data) == 120000, len(data)
 values = struct.unpack("<30000i", data)
-pieces = [(i // 500, i % 500, values[3 * i], values[3 * i + 1], values[3 * i + 2])
+parts = [(i // 500, i % 500, values[3 * i], values[3 * i + 1], values[3 * i + 2])
           for i in range(10000) if values[3 * i] > 0]
-assert pieces == [(1, 1, 1, int(sys.argv[2]), int(sys.argv[3]))], pieces
+assert parts == [(1, 1, 1, int(sys.argv[2]), int(sys.argv[3]))], parts
 PY
 
-e2e_tone_dominates "$(e2e_plus "$menu_at" 0.2)" 0.6 "$TONE_MENU" "$TONE_WORKSHOP"
+e2e_tone_dominates "$(e2e_plus "$MENU_AT" 0.2)" 0.6 "$TONE_MENU" "$TONE_WORKSHOP"
 e2e_tone_dominates "$(e2e_plus "$workshop_open" 0.3)" \
   "$(awk -v a="$workshop_open" -v b="$before_throw" 'BEGIN { print b - a - 0.3 }')" \
   "$TONE_WORKSHOP" "$TONE_MENU"
 
-# The second run opens on monster 1 with its piece where it was left.
+# The second run opens on monster 1 with its part where it was left.
 e2e_start_game
 e2e_open_activity 500 232 "$TONE_WORKSHOP" workshop_shown
 e2e_move 300 20
-e2e_wait_for "the piece again" e2e_same_as "$final" "40x40+$final_x+$final_y"
+e2e_wait_for "the part again" e2e_same_as "$final" "40x40+$final_x+$final_y"
 e2e_hold_keys Escape "the title menu" e2e_menu_shown
 e2e_quit_from_menu
 e2e_log "ok"

@@ -2,31 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "monsterkit.h"
+#include "temp_folder.h"
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "monsterkit-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // INI files end their lines in CR LF.
 void writeIni(const std::string &path, const std::vector<std::string> &lines) {
@@ -67,7 +53,7 @@ class MonsterKit : public ::testing::Test {
     std::memset(allParts, 0x55, sizeof allParts);  // left-overs of another monster
     std::memset(allMonsters, 0, sizeof allMonsters);
   }
-  TempDir dir;
+  TempFolder dir{"monsterkit"};
 };
 
 TEST_F(MonsterKit, KitEndsAtFirstMissingIdAndKeepsNumbersOfSwitchedOffParts) {
@@ -79,9 +65,9 @@ TEST_F(MonsterKit, KitEndsAtFirstMissingIdAndKeepsNumbersOfSwitchedOffParts) {
   add(partKeys(4, 1, 120, 0, 160, 30, 160, 20, "0"));
   add(partKeys(6, 1, 200, 0, 240, 30, 260, 20, "1"));   // after the gap: never read
   lines.insert(lines.end(), {"[MONSTER]", "x1=300", "x2=600", "y1=50", "y2=400"});
-  writeIni(dir.file("monstre1.ini"), lines);
+  writeIni((dir / "monstre1.ini"), lines);
 
-  readMonsterKit(dir.file("monstre1.ini").c_str());
+  readMonsterKit((dir / "monstre1.ini").c_str());
 
   EXPECT_GT(allParts[1].id, 0);
   EXPECT_EQ(allParts[1].x2, 40);
@@ -107,16 +93,16 @@ TEST_F(MonsterKit, MonsterSectionWithoutX1FindsTheFirstPartKeyEndingInX1) {
   std::vector<std::string> lines = {"[MONSTER]", "x2=600", "y1=50", "y2=400", "[DATA]"};
   auto keys = partKeys(1, 1, 123, 0, 140, 30, 10, 20, "1");
   lines.insert(lines.end(), keys.begin(), keys.end());
-  writeIni(dir.file("monstre1.ini"), lines);
+  writeIni((dir / "monstre1.ini"), lines);
 
-  readMonsterKit(dir.file("monstre1.ini").c_str());
+  readMonsterKit((dir / "monstre1.ini").c_str());
 
   EXPECT_EQ(monstreX1, 123);
   EXPECT_EQ(monstreX2, 600);
 }
 
 TEST_F(MonsterKit, MissingKitGivesNoPartsAndAnEmptyBody) {
-  readMonsterKit(dir.file("absent.ini").c_str());
+  readMonsterKit((dir / "absent.ini").c_str());
   for (int i = 0; i < kKitRecords; i++) {
     EXPECT_EQ(allParts[i].id, 0) << i;
     EXPECT_EQ(allParts[i].x2 - allParts[i].x1, 0) << i;
@@ -133,8 +119,8 @@ TEST_F(MonsterKit, AFullKitReadsParts1To499) {
     auto keys = partKeys(i, 1, i, 0, i + 1, 1, 0, 0, "1");
     lines.insert(lines.end(), keys.begin(), keys.end());
   }
-  writeIni(dir.file("big.ini"), lines);
-  readMonsterKit(dir.file("big.ini").c_str());
+  writeIni((dir / "big.ini"), lines);
+  readMonsterKit((dir / "big.ini").c_str());
   EXPECT_EQ(allParts[499].x1, 499);
   EXPECT_EQ(allParts[0].id, 0);  // record 0 is never a part
 }
@@ -147,12 +133,12 @@ struct CountCase {
 
 class MonsterCount : public ::testing::TestWithParam<CountCase> {
  protected:
-  TempDir dir;
+  TempFolder dir{"monsterkit"};
 };
 
 TEST_P(MonsterCount, IsReadWithItsDefaultAndLimit) {
   const CountCase &c = GetParam();
-  const std::string path = dir.file("monstercount.ini");
+  const std::string path = (dir / "monstercount.ini");
   if (c.content) writeIni(path, {"[DATA]", std::string("MAXMONSTER=") + c.content});
   maxMonsters = 77;
   readMonsterCount(path.c_str());
@@ -179,11 +165,11 @@ class MonstersFile : public ::testing::Test {
     setenv("XDG_DOCUMENTS_DIR", dir.path().c_str(), 1);
     std::memset(allMonsters, 0, sizeof allMonsters);
   }
-  std::string savePath() const { return dir.file("zibbermon.dat"); }
-  TempDir dir;
+  std::string savePath() const { return (dir / "zibbermon.dat"); }
+  TempFolder dir{"monsterkit"};
 };
 
-TEST_F(MonstersFile, APlacedPieceLiesAtItsRecordAndSlot) {
+TEST_F(MonstersFile, APlacedPartLiesAtItsRecordAndSlot) {
   allMonsters[2].allMonsterPart[1] = {5, 300, 200};
   saveMonsters();
   const std::vector<char> bytes = readAll(savePath());

@@ -20,6 +20,8 @@
 #include "hello.h"
 #include "inputseam.h"
 #include "testseam.h"
+#include "box_pictures.h"
+#include "scripted_screen.h"
 
 namespace fs = std::filesystem;
 namespace seam = platform::testseam;
@@ -34,39 +36,6 @@ constexpr std::uint32_t kButtonColour = 0xFFFFFF;
 constexpr std::uint32_t kPenColour[11] = {0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFF8000,
                                           0x8000FF, 0x00FF80, 0x808000, 0x800080, 0x008080,
                                           0x808080};
-
-bool near(std::uint32_t a, std::uint32_t b) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > 12 || d < -12) return false;
-  }
-  return true;
-}
-
-std::string hex(std::uint32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%06X", c);
-  return text;
-}
-
-void run(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
-
-// A TGA picture of the given size in one colour with coloured rectangles on it.
-struct Box {
-  int x1, y1, x2, y2;  // right and bottom exclusive
-  std::uint32_t colour;
-};
-void makePicture(const fs::path &path, int width, int height, std::uint32_t background,
-                 const std::vector<Box> &boxes) {
-  std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-                        " 'xc:" + hex(background) + "'";
-  for (const Box &b : boxes)
-    command += " -fill '" + hex(b.colour) + "' -draw 'rectangle " + std::to_string(b.x1) + "," +
-               std::to_string(b.y1) + " " + std::to_string(b.x2 - 1) + "," +
-               std::to_string(b.y2 - 1) + "'";
-  command += " -alpha off -compress None -orient TopLeft '" + path.string() + "'";
-  run(command);
-}
 
 std::vector<std::int32_t> readCells(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -88,77 +57,26 @@ std::uint32_t cellPixel(int column, int row) {
   return seam::framePixel(70 + 16 * column + 8, 37 + 16 * row + 8);
 }
 
-class FlinterBoard : public ::testing::Test {
+class FlinterBoard : public ScriptedScreenTest {
  protected:
-  static void SetUpTestSuite() {
-    window = new KWindow;
-    window->createGameWindow(640, 480, 16, true, "board test");
-  }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
-
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "flinter-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    docs = root / "docs";
-    fs::create_directories(root / "data" / "gfx");
-    fs::create_directories(docs);
-    const fs::path gfx = root / "data" / "gfx";
-    makePicture(gfx / "flinterback.tga", 640, 640, kBlack,
-                {{0, 493, 186, 574, kLogoColour}, {521, 487, 639, 639, kCatColour}});
-    makePicture(gfx / "btns.tga", 256, 256, kBlack, {{11, 110, 71, 167, kButtonColour}});
+    ScriptedScreenTest::SetUp();
+    ASSERT_TRUE(makeBoxPicture(gfx / "flinterback.tga", 640, 640, kBlack,
+                {{0, 493, 186, 574, kLogoColour}, {521, 487, 639, 639, kCatColour}}));
+    ASSERT_TRUE(makeBoxPicture(gfx / "btns.tga", 256, 256, kBlack, {{11, 110, 71, 167, kButtonColour}}));
     for (int i = 0; i < 11; i++)
-      makePicture(gfx / ("pen" + std::to_string(i) + ".tga"), 16, 16, kPenColour[i], {});
-    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
-    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
-                  root.c_str());
-
-    // A test clock that moves 1 ms at every reading, so frame pacing costs nothing.
-    seam::useClock(1000, 1);
-    KMiscTools::initMillisecond();
-    seam::setForeground(KWindow::getWindowHandle());
-    releaseEverything();
+      ASSERT_TRUE(makeBoxPicture(gfx / ("pen" + std::to_string(i) + ".tga"), 16, 16, kPenColour[i], {}));
     pointAt(600, 200);
   }
 
-  void TearDown() override {
-    seam::setFrameHook({});
-    seam::reset();
-    KMiscTools::initMillisecond();
-    releaseEverything();
-    fs::remove_all(root);
-  }
 
-  static void pointAt(int x, int y) { seam::injectPointer(KWindow::getWindowHandle(), x, y); }
-  static void hold(bool down) { seam::injectLeftButton(down); }
-  static void key(EKeyboardLayout k, bool down) { seam::injectKey(KeyboardLayout[k].vkCode, down); }
-  static void releaseEverything() { seam::releaseInjectedKeys(); }
 
-  // Runs the board; before frame n + 1 the script gets n, the number of the frame just
-  // presented (0 before the first). Returning false presses Escape for the next frame.
-  void runBoard(std::function<bool(unsigned long)> script) {
-    const unsigned long first = seam::frameCount();
-    bool more = script(0);
-    if (!more) key(K_ESCAPE, true);
-    seam::setFrameHook([&, first](unsigned long frame) {
-      if (!more) return;
-      more = script(frame - first);
-      if (!more) key(K_ESCAPE, true);
-    });
-    doFlinter();
-    seam::setFrameHook({});
-    seam::releaseInjectedKeys();  // the next visit starts with the button up
+  void runBoard(const std::function<bool(unsigned long)> &script) {
+    runScriptedScreen(doFlinter, script);
   }
 
   fs::path savePath() const { return docs / "flinter.dat"; }
-
-  static KWindow *window;
-  fs::path root, docs;
 };
-
-KWindow *FlinterBoard::window = nullptr;
 
 // ---- The palette ----
 
@@ -200,8 +118,8 @@ TEST_F(FlinterBoard, HoldingTheButtonOnThePaletteChangesThePenAndShowsIt) {
       hold(false);
     }
     if (frame == 4) {
-      EXPECT_TRUE(near(seam::framePixel(510, 424), kPenColour[0]))
-          << hex(seam::framePixel(510, 424));
+      EXPECT_TRUE(nearColour(seam::framePixel(510, 424), kPenColour[0]))
+          << hexColour(seam::framePixel(510, 424));
       return false;
     }
     return true;
@@ -234,7 +152,7 @@ TEST_F(FlinterBoard, CursorCellTruncatesTowardZero) {
         // The half-transparent preview of pen 4 over the black background.
         if (c.column >= 0) {
           const std::uint32_t preview = cellPixel(c.column, c.row);
-          EXPECT_TRUE(near(preview, 0x804000)) << hex(preview);
+          EXPECT_TRUE(nearColour(preview, 0x804000)) << hexColour(preview);
         }
         hold(true);
         return true;
@@ -255,14 +173,14 @@ TEST_F(FlinterBoard, CursorCellTruncatesTowardZero) {
 // nothing when it is wholly above the screen.
 int logoTop() {
   for (int y = 120; y >= 0; y--)
-    if (near(seam::framePixel(10, y), kLogoColour)) return y + 1 - 81;
+    if (nearColour(seam::framePixel(10, y), kLogoColour)) return y + 1 - 81;
   return -1000;
 }
 
 // The cat's x, from the first cat-coloured pixel along y 460.
 int catLeft() {
   for (int x = 480; x < 640; x++)
-    if (near(seam::framePixel(x, 460), kCatColour)) return x;
+    if (nearColour(seam::framePixel(x, 460), kCatColour)) return x;
   return -1000;
 }
 
@@ -327,7 +245,7 @@ class FlinterPages : public FlinterBoard {
 TEST_F(FlinterPages, F1AndF3HeldTogetherShowPage2) {
   runBoard([&](unsigned long frame) {
     if (frame == 1) {
-      EXPECT_TRUE(near(cellPixel(0, 0), kPenColour[1])) << hex(cellPixel(0, 0));
+      EXPECT_TRUE(nearColour(cellPixel(0, 0), kPenColour[1])) << hexColour(cellPixel(0, 0));
       key(K_F1, true);
       key(K_F3, true);
     }
@@ -337,8 +255,8 @@ TEST_F(FlinterPages, F1AndF3HeldTogetherShowPage2) {
       key(K_F3, false);
     }
     if (frame == 3) {
-      EXPECT_TRUE(near(cellPixel(2, 0), kPenColour[3])) << hex(cellPixel(2, 0));
-      EXPECT_TRUE(near(cellPixel(0, 0), kBlack)) << hex(cellPixel(0, 0));
+      EXPECT_TRUE(nearColour(cellPixel(2, 0), kPenColour[3])) << hexColour(cellPixel(2, 0));
+      EXPECT_TRUE(nearColour(cellPixel(0, 0), kBlack)) << hexColour(cellPixel(0, 0));
       return false;
     }
     return true;
@@ -384,7 +302,7 @@ TEST_F(FlinterPages, PaintingWithTheEraserEmptiesACell) {
       pointAt(600, 200);
     }
     if (frame == 4) {
-      EXPECT_TRUE(near(cellPixel(5, 5), kBlack)) << hex(cellPixel(5, 5));
+      EXPECT_TRUE(nearColour(cellPixel(5, 5), kBlack)) << hexColour(cellPixel(5, 5));
       return false;
     }
     return true;
@@ -416,9 +334,9 @@ TEST_F(FlinterBoard, ShortFileFillsTheFirstCellsAndTheRestStaysEmpty) {
   writeBytes(savePath(), head, sizeof head);
   runBoard([&](unsigned long frame) {
     if (frame == 1) {
-      EXPECT_TRUE(near(cellPixel(0, 0), kPenColour[7])) << hex(cellPixel(0, 0));
-      EXPECT_TRUE(near(cellPixel(1, 0), kBlack)) << hex(cellPixel(1, 0));
-      EXPECT_TRUE(near(cellPixel(2, 0), kBlack)) << hex(cellPixel(2, 0));
+      EXPECT_TRUE(nearColour(cellPixel(0, 0), kPenColour[7])) << hexColour(cellPixel(0, 0));
+      EXPECT_TRUE(nearColour(cellPixel(1, 0), kBlack)) << hexColour(cellPixel(1, 0));
+      EXPECT_TRUE(nearColour(cellPixel(2, 0), kBlack)) << hexColour(cellPixel(2, 0));
     }
     return frame < 1;
   });

@@ -20,6 +20,8 @@
 #include "monsterkit.h"
 #include "preferences.h"
 #include "testseam.h"
+#include "box_pictures.h"
+#include "scripted_screen.h"
 #include "zibberm.h"
 
 namespace fs = std::filesystem;
@@ -34,38 +36,6 @@ constexpr std::uint32_t kClearColour = 0xFFFFFF;
 constexpr std::uint32_t kPrintColour = 0xFF8000;
 constexpr std::uint32_t kBinColour = 0xFF00FF;
 constexpr std::uint32_t kCloudColour[4] = {0xFF0000, 0x00FF80, 0x8000FF, 0x808080};
-
-bool near(std::uint32_t a, std::uint32_t b) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > 12 || d < -12) return false;
-  }
-  return true;
-}
-
-std::string hex(std::uint32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%06X", c);
-  return text;
-}
-
-void run(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
-
-struct Box {
-  int x1, y1, x2, y2;  // right and bottom exclusive
-  std::uint32_t colour;
-};
-void makePicture(const fs::path &path, int width, int height, std::uint32_t background,
-                 const std::vector<Box> &boxes) {
-  std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-                        " 'xc:" + hex(background) + "'";
-  for (const Box &b : boxes)
-    command += " -fill '" + hex(b.colour) + "' -draw 'rectangle " + std::to_string(b.x1) + "," +
-               std::to_string(b.y1) + " " + std::to_string(b.x2 - 1) + "," +
-               std::to_string(b.y2 - 1) + "'";
-  command += " -alpha off -compress None -orient TopLeft '" + path.string() + "'";
-  run(command);
-}
 
 void writeIni(const fs::path &path, const std::vector<std::string> &lines) {
   std::ofstream out(path, std::ios::binary);
@@ -83,7 +53,7 @@ std::vector<char> readBytes(const fs::path &path) {
 }
 
 // The kit of monster 1: parts cut from the top rows of the sheet, laid in the tray
-// (the left strip). Part 2 is switched off and lies under part 3; parts 4 and 5 overlap;
+// (the left strip). Of these, part 2 is switched off and lies under part 3; parts 4 and 5 overlap;
 // part 3 has the id 7.
 struct KitPart {
   int id;
@@ -114,68 +84,36 @@ std::vector<std::string> kitLines(const KitPart *parts, int count) {
   return lines;
 }
 
-class Workshop : public ::testing::Test {
+class Workshop : public ScriptedScreenTest {
  protected:
-  static void SetUpTestSuite() {
-    window = new KWindow;
-    window->createGameWindow(640, 480, 16, true, "workshop test");
-  }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
-
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "workshop-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    docs = root / "docs";
-    const fs::path gfx = root / "data" / "gfx";
-    fs::create_directories(gfx);
-    fs::create_directories(docs);
-    makePicture(gfx / "zibberback.bmp", 640, 480, kBlack, {});
-    makePicture(gfx / "btns.tga", 256, 256, kBlack,
+    ScriptedScreenTest::SetUp();
+    ASSERT_TRUE(makeBoxPicture(gfx / "zibberback.bmp", 640, 480, kBlack, {}));
+    ASSERT_TRUE(makeBoxPicture(gfx / "btns.tga", 256, 256, kBlack,
                 {{11, 110, 71, 167, kClearColour}, {88, 10, 167, 89, kPrintColour},
                  {177, 12, 244, 89, kBinColour}, {107, 105, 133, 174, 0x00FFFF},
-                 {133, 105, 205, 174, 0x808080}, {205, 105, 228, 174, 0xFFFF00}});
-    makePicture(gfx / "cloud.tga", 248, 248, kBlack,
+                 {133, 105, 205, 174, 0x808080}, {205, 105, 228, 174, 0xFFFF00}}));
+    ASSERT_TRUE(makeBoxPicture(gfx / "cloud.tga", 248, 248, kBlack,
                 {{0, 0, 124, 124, kCloudColour[0]}, {124, 0, 248, 124, kCloudColour[1]},
-                 {0, 124, 124, 248, kCloudColour[2]}, {124, 124, 248, 248, kCloudColour[3]}});
-    std::vector<Box> sheet = {{300, 100, 500, 300, kBodyColour}};
+                 {0, 124, 124, 248, kCloudColour[2]}, {124, 124, 248, 248, kCloudColour[3]}}));
+    std::vector<ColourBox> sheet = {{300, 100, 500, 300, kBodyColour}};
     for (int i = 1; i <= 5; i++) {
       const KitPart &p = kKit[i - 1];
       sheet.push_back({p.x1, p.y1, p.x2, p.y2, kPartColour[i]});
     }
-    makePicture(gfx / "monstre1.tga", 512, 512, kBlack, sheet);
+    ASSERT_TRUE(makeBoxPicture(gfx / "monstre1.tga", 512, 512, kBlack, sheet));
     fs::copy_file(gfx / "monstre1.tga", gfx / "monstre2.tga");
     writeIni(root / "data" / "monstre1.ini", kitLines(kKit, 5));
     writeIni(root / "data" / "monstre2.ini", kitLines(kKit, 1));
     writeIni(root / "data" / "monstercount.ini", {"[DATA]", "MAXMONSTER=3"});
 
-    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
-    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
-                  root.c_str());
     currentAlien = 1;
     preferences.printing = 0;
 
-    // A test clock that moves 1 ms at every reading, so frame pacing costs nothing.
-    seam::useClock(1000, 1);
-    KMiscTools::initMillisecond();
-    seam::setForeground(KWindow::getWindowHandle());
-    seam::releaseInjectedKeys();
     pointAt(400, 400);
   }
 
-  void TearDown() override {
-    seam::setFrameHook({});
-    seam::reset();
-    KMiscTools::initMillisecond();
-    seam::releaseInjectedKeys();
-    fs::remove_all(root);
-  }
 
-  static void pointAt(int x, int y) { seam::injectPointer(KWindow::getWindowHandle(), x, y); }
-  static void hold(bool down) { seam::injectLeftButton(down); }
-  static void key(EKeyboardLayout k, bool down) { seam::injectKey(KeyboardLayout[k].vkCode, down); }
 
   // Lets the button (or a key) go during the wait that follows a press: the flip that
   // runs after the hook handles one message, the wait the ones after it.
@@ -184,37 +122,20 @@ class Workshop : public ::testing::Test {
     seam::postAction(std::move(release));
   }
 
-  // Runs the workshop; before frame n + 1 the script gets n, the number of the frame
-  // just presented (0 before the first). Returning false presses Escape for the next frame.
-  void runWorkshop(std::function<bool(unsigned long)> script) {
-    const unsigned long first = seam::frameCount();
-    bool more = script(0);
-    if (!more) key(K_ESCAPE, true);
-    seam::setFrameHook([&, first](unsigned long frame) {
-      if (!more) return;
-      more = script(frame - first);
-      if (!more) key(K_ESCAPE, true);
-    });
-    doZibberMonster();
-    seam::setFrameHook({});
-    seam::releaseInjectedKeys();  // the next visit starts with the button up
+  void runWorkshop(const std::function<bool(unsigned long)> &script) {
+    runScriptedScreen(doZibberMonster, script);
   }
 
-  // Monster 1 holds these pieces when the workshop opens.
+  // Monster 1 holds these parts when the workshop opens.
   void seedMonsters(const std::vector<std::pair<int, sMonsterPart>> &slots, int monster = 1) {
     static sMonster records[kMonsterRecords];
     std::memset(records, 0, sizeof records);
-    for (const auto &[slot, piece] : slots) records[monster].allMonsterPart[slot] = piece;
+    for (const auto &[slot, part] : slots) records[monster].allMonsterPart[slot] = part;
     writeBytes(savePath(), records, sizeof records);
   }
 
   fs::path savePath() const { return docs / "zibbermon.dat"; }
-
-  static KWindow *window;
-  fs::path root, docs;
 };
-
-KWindow *Workshop::window = nullptr;
 
 const sMonsterPart &slotOf(int monster, int slot) {
   return allMonsters[monster].allMonsterPart[slot];
@@ -256,24 +177,24 @@ TEST_F(Workshop, TraySearchEnlargesAndTakesTheLowestPartUnderThePointer) {
 }
 
 TEST_F(Workshop, PartUnderThePointerIsDrawnEnlargedOnlyWhileNothingIsHeld) {
-  // Part 1's box is (20, 100)-(60, 130); enlarged 1.2 times about its centre it reaches
+  // The box of part 1 is (20, 100)-(60, 130); enlarged 1.2 times about its centre it reaches
   // 4 pixels further left.
   runWorkshop([&](unsigned long frame) {
     if (frame == 0) pointAt(40, 115);
     if (frame == 1) {
-      EXPECT_TRUE(near(seam::framePixel(17, 115), kPartColour[1]))
-          << hex(seam::framePixel(17, 115));
+      EXPECT_TRUE(nearColour(seam::framePixel(17, 115), kPartColour[1]))
+          << hexColour(seam::framePixel(17, 115));
       hold(true);
     }
     if (frame == 2) {
       EXPECT_EQ(inHand, 1);
-      pointAt(45, 165);  // the held piece moves away; the tray part stays
+      pointAt(45, 165);  // the held part moves away; the tray part stays
     }
     if (frame == 3) {
       for (int i = 1; i < kKitRecords; i++) EXPECT_EQ(allParts[i].zoom, 0) << i;
-      EXPECT_TRUE(near(seam::framePixel(17, 115), kBlack))
-          << hex(seam::framePixel(17, 115));
-      EXPECT_TRUE(near(seam::framePixel(22, 115), kPartColour[1]));
+      EXPECT_TRUE(nearColour(seam::framePixel(17, 115), kBlack))
+          << hexColour(seam::framePixel(17, 115));
+      EXPECT_TRUE(nearColour(seam::framePixel(22, 115), kPartColour[1]));
       return false;
     }
     return true;
@@ -282,7 +203,7 @@ TEST_F(Workshop, PartUnderThePointerIsDrawnEnlargedOnlyWhileNothingIsHeld) {
 
 // ---- Taking, moving, placing ----
 
-TEST_F(Workshop, PieceFromTheTrayIsPlacedWithItsGrabOffsetUnderItsKitNumber) {
+TEST_F(Workshop, PartFromTheTrayIsPlacedWithItsGrabOffsetUnderItsKitNumber) {
   runWorkshop([&](unsigned long frame) {
     if (frame == 0) pointAt(65, 235);  // part 3 (id 7), 35 right of and 25 below its corner
     if (frame == 1) hold(true);
@@ -296,7 +217,7 @@ TEST_F(Workshop, PieceFromTheTrayIsPlacedWithItsGrabOffsetUnderItsKitNumber) {
   EXPECT_EQ(inHand, -1);
 }
 
-TEST_F(Workshop, MovedPieceGoesToTheLowestFreeSlot) {
+TEST_F(Workshop, MovedPartGoesToTheLowestFreeSlot) {
   seedMonsters({{2, {1, 320, 120}}, {3, {4, 400, 200}}});
   runWorkshop([&](unsigned long frame) {
     if (frame == 0) pointAt(410, 210);
@@ -316,7 +237,7 @@ TEST_F(Workshop, MovedPieceGoesToTheLowestFreeSlot) {
   EXPECT_EQ(slotOf(1, 3).partID, -1);
 }
 
-TEST_F(Workshop, OverlappingPiecesGiveUpTheOneInTheLowerSlot) {
+TEST_F(Workshop, OverlappingPartsGiveUpTheOneInTheLowerSlot) {
   seedMonsters({{4, {1, 400, 200}}, {7, {4, 410, 205}}});
   runWorkshop([&](unsigned long frame) {
     if (frame == 0) pointAt(420, 215);
@@ -387,12 +308,12 @@ TEST_F(Workshop, CloudPlaysItsFourPicturesOver19Frames) {
   for (int n = 0; n < 21; n++) {
     const int picture = n < 4 ? 0 : n < 9 ? 1 : n < 14 ? 2 : n < 19 ? 3 : -1;
     const std::uint32_t expected = picture < 0 ? kBlack : kCloudColour[picture];
-    EXPECT_TRUE(near(seen[n], expected)) << "frame " << n + 1 << " of the puff: " << hex(seen[n]);
+    EXPECT_TRUE(nearColour(seen[n], expected)) << "frame " << n + 1 << " of the puff: " << hexColour(seen[n]);
   }
   EXPECT_FALSE(cloud1.alive);
 }
 
-TEST_F(Workshop, AllSlotsTakenLosesTheDroppedPiece) {
+TEST_F(Workshop, AllSlotsTakenLosesTheDroppedPart) {
   std::vector<std::pair<int, sMonsterPart>> full;
   for (int s = 1; s < kSlots; s++) full.push_back({s, {1, 600, 300}});
   seedMonsters(full);
@@ -413,11 +334,11 @@ TEST_F(Workshop, AllSlotsTakenLosesTheDroppedPiece) {
 
 int firstRowOf(int x, int fromY, std::uint32_t colour) {
   for (int y = fromY; y < 480; y++)
-    if (near(seam::framePixel(x, y), colour)) return y;
+    if (nearColour(seam::framePixel(x, y), colour)) return y;
   return 480;
 }
 
-TEST_F(Workshop, ButtonsAndBinSlideIn20FramesWhileAPieceIsHeld) {
+TEST_F(Workshop, ButtonsAndBinSlideIn20FramesWhileAPartIsHeld) {
   std::vector<int> clearTops, binTops;
   runWorkshop([&](unsigned long frame) {
     if (frame == 0) pointAt(40, 115);
@@ -431,7 +352,7 @@ TEST_F(Workshop, ButtonsAndBinSlideIn20FramesWhileAPieceIsHeld) {
     return frame < 43;
   });
   ASSERT_EQ(binTops.size(), 42u);
-  // Frame 2 took the piece; the slide starts with frame 3 (element 1).
+  // Frame 2 took the part; the slide starts with frame 3 (element 1).
   for (int k = 1; k <= 19; k++) EXPECT_EQ(binTops[k], 480 - 4 * k) << "held frame " << k;
   EXPECT_EQ(binTops[20], 403);
   for (int k = 1; k <= 14; k++) EXPECT_EQ(clearTops[k], 420 + 4 * k) << "held frame " << k;
@@ -474,7 +395,7 @@ TEST_F(Workshop, ArrowsWrapThroughThreeMonstersOneStepPerPress) {
   EXPECT_EQ(shown, (std::vector<int>{1, 3, 3, 1, 1, 2, 2, 1, 1}));
 }
 
-TEST_F(Workshop, ArrowKeyIsRefusedWhileAPieceIsHeld) {
+TEST_F(Workshop, ArrowKeyIsRefusedWhileAPartIsHeld) {
   std::vector<int> shown;
   runWorkshop([&](unsigned long frame) {
     if (frame >= 1) shown.push_back(currentAlien);
@@ -525,7 +446,7 @@ TEST_F(Workshop, PrintButtonIsShownOnlyWhenPrintingIsOn) {
       if (frame == 1) seen = seam::framePixel(320, 440);
       return frame < 1;
     });
-    EXPECT_TRUE(near(seen, printing ? kPrintColour : kBlack)) << printing << ": " << hex(seen);
+    EXPECT_TRUE(nearColour(seen, printing ? kPrintColour : kBlack)) << printing << ": " << hexColour(seen);
   }
 }
 
@@ -534,7 +455,7 @@ TEST_F(Workshop, PrintButtonIsShownOnlyWhenPrintingIsOn) {
 TEST_F(Workshop, PartNumbersBeyondTheKitAreFreeSlotsWrittenBackAsRead) {
   seedMonsters({{1, {600, 400, 200}}, {2, {2147483647, 1, 1}}, {3, {1, 400, 200}}});
   runWorkshop([&](unsigned long frame) {
-    if (frame == 0) pointAt(420, 210);  // over all three, if the first two were pieces
+    if (frame == 0) pointAt(420, 210);  // over all three, if the first two were parts
     if (frame == 1) hold(true);
     if (frame == 2) {
       EXPECT_EQ(inHand, 1);
@@ -543,7 +464,7 @@ TEST_F(Workshop, PartNumbersBeyondTheKitAreFreeSlotsWrittenBackAsRead) {
     }
     return frame < 3;
   });
-  // The piece went back into the lowest free slot, the first damaged one.
+  // The part went back into the lowest free slot, the first damaged one.
   EXPECT_EQ(slotOf(1, 1).partID, 1);
   EXPECT_EQ(slotOf(1, 2).partID, 2147483647);
 }
@@ -559,7 +480,7 @@ TEST_F(Workshop, HostileKitAndMissingSheetStillRun) {
   seedMonsters({{1, {1, big, big}}, {2, {2, small, small}}, {3, {3, 0, 0}}}, 3);
   currentAlien = 3;  // no sheet monstre3.tga
   runWorkshop([&](unsigned long frame) {
-    // Over the tray, the body and the pieces, clear of the controls.
+    // Over the tray, the body and the parts, clear of the controls.
     pointAt(static_cast<int>(frame * 37 % 500), static_cast<int>(80 + frame * 53 % 320));
     hold(frame % 3 != 0);
     return frame < 30;
