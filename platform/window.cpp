@@ -1,10 +1,10 @@
+// Windows: classes, creation and destruction, styles, placement, painting state and the
+// window in front.
 #include "window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -19,37 +19,14 @@
 namespace platform {
 namespace {
 
-struct QueuedMessage {
-  MSG msg;
-  std::function<void()> action;  // a test seam item: runs when handed out
-};
-
 struct Windowing {
   std::map<std::string, WindowClass> classes;
   std::vector<std::unique_ptr<PlatformWindow>> windows;
-  std::deque<QueuedMessage> queue;
-  bool quitPosted = false;
-  int quitCode = 0;
-  bool appActive = false;
 };
 
 Windowing &windowing() {
   static Windowing w;
   return w;
-}
-
-LPARAM pointParam(int x, int y) {
-  return LPARAM((std::uint32_t(std::uint16_t(x))) | (std::uint32_t(std::uint16_t(y)) << 16));
-}
-
-void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  QueuedMessage q;
-  q.msg.hwnd = hwnd;
-  q.msg.message = message;
-  q.msg.wParam = wParam;
-  q.msg.lParam = lParam;
-  q.msg.time = SDL_GetTicks();
-  windowing().queue.push_back(std::move(q));
 }
 
 void setIcon(PlatformWindow &window, int group) {
@@ -67,87 +44,6 @@ void setIcon(PlatformWindow &window, int group) {
   if (!surface) return;
   SDL_SetWindowIcon(window.sdl, surface);
   SDL_FreeSurface(surface);
-}
-
-void translateWindowEvent(const SDL_WindowEvent &event) {
-  HWND hwnd = windowFromSdlId(event.windowID);
-  if (!hwnd) return;
-  switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      post(hwnd, WM_CLOSE, 0, 0);
-      break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED:
-      hwnd->needsPaint = true;
-      break;
-    case SDL_WINDOWEVENT_MOVED:
-      hwnd->x = event.data1;
-      hwnd->y = event.data2;
-      break;
-    default:
-      break;
-  }
-}
-
-UINT buttonMessage(Uint8 button, bool down) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case SDL_BUTTON_RIGHT: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case SDL_BUTTON_MIDDLE: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default: return WM_NULL;
-  }
-}
-
-void translateEvent(const SDL_Event &event) {
-  switch (event.type) {
-    case SDL_WINDOWEVENT:
-      translateWindowEvent(event.window);
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      // wParam carries the SDL scancode; the input layer maps codes when it is asked.
-      if (HWND hwnd = windowFromSdlId(event.key.windowID))
-        post(hwnd, event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP,
-             WPARAM(event.key.keysym.scancode), event.key.repeat ? 1 : 0);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      HWND hwnd = windowFromSdlId(event.button.windowID);
-      UINT message = buttonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
-      if (hwnd && message != WM_NULL)
-        post(hwnd, message, 0, pointParam(event.button.x, event.button.y));
-      break;
-    }
-    default:  // motion, SDL_QUIT and the rest do not enter the queue
-      break;
-  }
-}
-
-// The program is active while one of its windows has the keyboard focus. A change is
-// announced to every window with WM_ACTIVATEAPP.
-void noticeActivation() {
-  bool active = windowFromSdl(SDL_GetKeyboardFocus()) != nullptr;
-  Windowing &w = windowing();
-  if (active == w.appActive) return;
-  w.appActive = active;
-  for (auto &window : w.windows) post(window.get(), WM_ACTIVATEAPP, active ? 1 : 0, 0);
-}
-
-// Moves SDL's pending events into the queue as messages.
-void pumpEvents() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  SDL_PumpEvents();
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-    translateEvent(event);
-  noticeActivation();
-}
-
-PlatformWindow *windowNeedingPaint() {
-  for (auto &window : windowing().windows)
-    if (window->needsPaint && (window->style & WS_VISIBLE)) return window.get();
-  return nullptr;
 }
 
 }  // namespace
@@ -254,9 +150,7 @@ bool destroyWindow(HWND hwnd) {
   if (it == windows.end()) return false;  // destroyed from inside its own WM_DESTROY
   std::unique_ptr<PlatformWindow> gone = std::move(*it);
   windows.erase(it);
-  // Messages still queued for it go to nobody.
-  for (auto &queued : windowing().queue)
-    if (queued.msg.hwnd == hwnd) queued.msg.hwnd = nullptr;
+  forgetMessagesFor(hwnd);  // messages still queued for it go to nobody
   SDL_DestroyWindow(gone->sdl);
   return true;
 }
@@ -447,100 +341,4 @@ bool beginPaint(HWND hwnd) {
 
 bool endPaint(HWND hwnd) { return liveWindow(hwnd) != nullptr; }
 
-bool peekMessage(MSG *msg, UINT removeFlags) {
-  if (!msg) return false;
-  pumpEvents();
-  Windowing &w = windowing();
-  if (!w.queue.empty()) {
-    if (!(removeFlags & PM_REMOVE)) {
-      *msg = w.queue.front().msg;
-      return true;
-    }
-    QueuedMessage item = std::move(w.queue.front());
-    w.queue.pop_front();
-    *msg = item.msg;
-    if (item.action) {
-      *msg = MSG{};
-      item.action();
-    }
-    return true;
-  }
-  if (w.quitPosted) {
-    *msg = MSG{};
-    msg->message = WM_QUIT;
-    msg->wParam = WPARAM(w.quitCode);
-    if (removeFlags & PM_REMOVE) w.quitPosted = false;
-    return true;
-  }
-  // A window needing paint gets WM_PAINT until it validates itself (beginPaint).
-  if (PlatformWindow *window = windowNeedingPaint()) {
-    *msg = MSG{};
-    msg->hwnd = window;
-    msg->message = WM_PAINT;
-    return true;
-  }
-  return false;
-}
-
-int getMessage(MSG *msg) {
-  if (!msg) return -1;
-  for (;;) {
-    if (peekMessage(msg, PM_REMOVE)) return msg->message == WM_QUIT ? 0 : 1;
-    if (testseam::foregroundScripted()) {
-      testseam::runIdleHook();
-      continue;
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return -1;  // nothing could ever arrive
-    // SDL on X11 takes a focus change into account some time after the X event, at a
-    // later pump, without a new event: so wake up now and then to pump again.
-    SDL_WaitEventTimeout(nullptr, 100);
-  }
-}
-
-bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd && !liveWindow(hwnd)) return false;
-  post(hwnd, message, wParam, lParam);
-  return true;
-}
-
-void postQuitMessage(int exitCode) {
-  windowing().quitPosted = true;
-  windowing().quitCode = exitCode;
-}
-
-bool translateMessage(const MSG *) { return false; }
-
-LRESULT dispatchMessage(const MSG *msg) {
-  if (!msg) return 0;
-  return sendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  PlatformWindow *window = liveWindow(hwnd);
-  if (!window || !window->windowProc) return 0;
-  return window->windowProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-  switch (message) {
-    case WM_PAINT:
-      beginPaint(hwnd);
-      endPaint(hwnd);
-      return 0;
-    case WM_CLOSE:
-      destroyWindow(hwnd);
-      return 0;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace platform
-
-namespace platform::testseam {
-void postAction(std::function<void()> action) {
-  QueuedMessage q;
-  q.action = std::move(action);
-  windowing().queue.push_back(std::move(q));
-}
-}  // namespace platform::testseam

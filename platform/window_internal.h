@@ -37,6 +37,9 @@ struct PictureBox {
 };
 PictureBox pictureBox(const PlatformWindow &window);
 
+// Queued messages for a window that is being destroyed go to nobody.
+void forgetMessagesFor(HWND hwnd);
+
 // Every live window, in order of creation.
 std::vector<PlatformWindow *> allWindows();
 }  // namespace platform
