@@ -22,8 +22,8 @@ struct sFlinterScreen {
   KGraphic *surf_buttons = nullptr;    // the clear button's sheet
   KGraphic *surf_colors[11] = {};      // the pens' pictures
   KGraphic *surf_flinter = nullptr;    // background, logo and cat
-  float logoX = -100;                  // the logo's y
-  float catX = 516;                    // the cat's x
+  float logoX = 0;                     // the logo's y (openFlinter puts it above the screen)
+  float catX = 0;                      // the cat's x (openFlinter puts it at rest)
 };
 
 // Runs the drawing board until Escape or quit, then saves the pages.
