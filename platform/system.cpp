@@ -98,7 +98,9 @@ bool getDocumentsFolder(char *buf, std::size_t size) {
 
 bool queryPerformanceFrequency(LONGLONG *countsPerSecond) {
   if (testseam::counterMissing()) return false;
-  if (countsPerSecond) *countsPerSecond = testseam::clockScripted() ? 1000 : 1000000000;
+  // Microseconds: the engine multiplies a reading by 1000 in 64 bits, which nanoseconds
+  // since boot would overflow after about 106 days of uptime.
+  if (countsPerSecond) *countsPerSecond = testseam::clockScripted() ? 1000 : 1000000;
   return true;
 }
 
@@ -111,7 +113,7 @@ bool queryPerformanceCounter(LONGLONG *count) {
   }
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  *count = LONGLONG(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  *count = LONGLONG(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
   return true;
 }
 

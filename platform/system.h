@@ -17,7 +17,7 @@ std::size_t getModuleFileName(char *buf, std::size_t size);
 // False when there is none, it cannot be created, or it does not fit in size bytes.
 bool getDocumentsFolder(char *buf, std::size_t size);
 
-// The high-resolution counter (CLOCK_MONOTONIC in nanoseconds): false when missing.
+// The high-resolution counter (CLOCK_MONOTONIC in microseconds): false when missing.
 bool queryPerformanceFrequency(LONGLONG *countsPerSecond);
 bool queryPerformanceCounter(LONGLONG *count);
 
