@@ -15,6 +15,7 @@ struct Script {
   bool active = false;
   int answer = kCancel;
   std::optional<printdialogseam::Shown> shown;
+  std::function<void()> shownHook;
 };
 
 Script &script() {
@@ -27,6 +28,7 @@ Script &script() {
 int showBox(const printdialogseam::Shown &shown, const std::vector<SDL_MessageBoxButtonData> &buttons) {
   Script &s = script();
   s.shown = shown;
+  if (s.shownHook) s.shownHook();
   if (s.active) return s.answer;
 
   SDL_MessageBoxData box{};
@@ -81,6 +83,7 @@ namespace printdialogseam {
 void answerWith(int choice) { script().active = true; script().answer = choice; }
 void answerCancel() { script().active = true; script().answer = kCancel; }
 void showForReal() { script().active = false; }
+void setShownHook(std::function<void()> hook) { script().shownHook = std::move(hook); }
 const std::optional<Shown> &lastShown() { return script().shown; }
 }  // namespace printdialogseam
 

@@ -1,6 +1,7 @@
 // The modal print dialog: the printers the system offers (the default first) and Cancel.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct Shown {
 void answerWith(int choice);  // index into the listed printers
 void answerCancel();
 void showForReal();           // back to the on-screen dialog
+// Runs when the dialog comes up (scripted or not), standing in for what a real dialog
+// does to the desktop, such as taking the front; an empty function removes it.
+void setShownHook(std::function<void()> hook);
 const std::optional<Shown> &lastShown();
 }  // namespace printdialogseam
 

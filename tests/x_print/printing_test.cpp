@@ -3,18 +3,14 @@
 #include <SDL_image.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "printdialog.h"
+#include "print_server.h"
 #include "printing.h"
 
 namespace fs = std::filesystem;
@@ -24,60 +20,24 @@ namespace {
 
 int run(const std::string &command) { return std::system(command.c_str()); }
 
-class PrintServer : public ::testing::Test {
+class PrintServerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/print-test-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    const std::string script = std::string(PROJECT_SOURCE_DIR) + "/tests/support/cups-server.sh";
-    ASSERT_EQ(run("bash " + script + " start " + dir_ + " >/dev/null"), 0);
-    socket_ = dir_ + "/cups.sock";
-  }
+  static void SetUpTestSuite() { server_ = new PrintServer; }
   static void TearDownTestSuite() {
-    run("bash " + std::string(PROJECT_SOURCE_DIR) + "/tests/support/cups-server.sh stop " + dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    delete server_;
+    server_ = nullptr;
   }
   void SetUp() override {
-    cupsSetServer(socket_.c_str());
+    ASSERT_TRUE(server_->ok());
+    cupsSetServer(server_->socket().c_str());
     printdialogseam::answerCancel();
   }
   void TearDown() override { printdialogseam::showForReal(); }
 
-  // cups-pdf writes each job into the PDF folder of the job's user.
-  static fs::path outputFolder() {
-    const passwd *pw = getpwuid(getuid());
-    return fs::path(pw ? pw->pw_dir : "/root") / "PDF";
-  }
-
-  static fs::path waitForJobFile(int job) {
-    const std::string tag = "job_" + std::to_string(job) + ".pdf";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code ec;
-      for (const auto &entry : fs::directory_iterator(outputFolder(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() >= tag.size() && name.compare(name.size() - tag.size(), tag.size(), tag) == 0 &&
-            entry.file_size() > 0)
-          return entry.path();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return {};
-  }
-
-  static void removeJobFiles() {
-    std::error_code ec;
-    for (const auto &entry : fs::directory_iterator(outputFolder(), ec))
-      if (entry.path().filename().string().find("job_") != std::string::npos) fs::remove(entry.path(), ec);
-  }
-
-  static std::string dir_;
-  static std::string socket_;
+  static PrintServer *server_;
 };
 
-std::string PrintServer::dir_;
-std::string PrintServer::socket_;
+PrintServer *PrintServerTest::server_ = nullptr;
 
 // A picture whose every pixel tells where it is: red from x, green from y, blue marks the
 // corners, so a turned, shifted or scaled copy shows.
@@ -89,7 +49,7 @@ COLORREF patternAt(int x, int y) {
 
 }  // namespace
 
-TEST_F(PrintServer, TheDialogListsTheDefaultPrinterFirstThenCancel) {
+TEST_F(PrintServerTest, TheDialogListsTheDefaultPrinterFirstThenCancel) {
   printdialogseam::answerCancel();
   PRINTDLGA dlg{};
   dlg.Flags = PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE;
@@ -102,8 +62,8 @@ TEST_F(PrintServer, TheDialogListsTheDefaultPrinterFirstThenCancel) {
   EXPECT_EQ(shown.choices[1], "Cancel");
 }
 
-TEST_F(PrintServer, APagePrintsTheBitmapOneToOneAtThePrintersResolution) {
-  removeJobFiles();
+TEST_F(PrintServerTest, APagePrintsTheBitmapOneToOneAtThePrintersResolution) {
+  PrintServer::removeJobFiles();
   printdialogseam::answerWith(0);
   PRINTDLGA dlg{};
   dlg.Flags = PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE;
@@ -134,9 +94,9 @@ TEST_F(PrintServer, APagePrintsTheBitmapOneToOneAtThePrintersResolution) {
   ASSERT_GT(job, 0);
   EXPECT_EQ(printingseam::lastJob(), job);
 
-  const fs::path pdf = waitForJobFile(job);
+  const fs::path pdf = PrintServer::waitForJobFile(job);
   ASSERT_FALSE(pdf.empty()) << "the printer wrote no file for job " << job;
-  const fs::path png = fs::path(dir_) / "page";
+  const fs::path png = fs::path(server_->folder()) / "page";
   ASSERT_EQ(run("pdfinfo '" + pdf.string() + "' | grep -q '^Pages: *1$'"), 0) << "one page";
   ASSERT_EQ(run("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf.string() + "' '" +
                 png.string() + "'"),
@@ -231,26 +191,23 @@ int printOnce(HDC printer) {
 
 }  // namespace
 
-TEST_F(PrintServer, APrinterThatRefusesJobsOrAServerThatGoesAwayPrintsNothing) {
+TEST_F(PrintServerTest, APrinterThatRefusesJobsOrAServerThatGoesAwayPrintsNothing) {
   printdialogseam::answerWith(0);
   PRINTDLGA dlg{};
   dlg.Flags = PD_RETURNDC;
 
-  const std::string env = "CUPS_SERVER='" + socket_ + "' ";
-  ASSERT_EQ(run(env + "cupsreject PDF"), 0);
+  ASSERT_EQ(server_->command("cupsreject PDF"), 0);
   ASSERT_NE(printDlg(&dlg), 0);
   EXPECT_EQ(printOnce(dlg.hDC), 0);
   deleteDC(dlg.hDC);
-  ASSERT_EQ(run(env + "cupsaccept PDF"), 0);
+  ASSERT_EQ(server_->command("cupsaccept PDF"), 0);
 
   // The server stops between the dialog and the end of the job.
   ASSERT_NE(printDlg(&dlg), 0);
-  run("bash " + std::string(PROJECT_SOURCE_DIR) + "/tests/support/cups-server.sh stop " + dir_);
+  server_->stop();
   EXPECT_EQ(printOnce(dlg.hDC), 0);
   EXPECT_EQ(printingseam::lastJob(), 0);
   deleteDC(dlg.hDC);
   // Later tests of this program get a server again.
-  ASSERT_EQ(run("bash " + std::string(PROJECT_SOURCE_DIR) + "/tests/support/cups-server.sh start " + dir_ +
-                " >/dev/null"),
-            0);
+  ASSERT_TRUE(server_->restart());
 }
