@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../sound_stream/ksound_inspector.h"
+#include "../sound_stream/ksound_internals.h"
 #include "../sound_stream/ogg_fixture.h"
 #include "module_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ksound_inspector.h"
+#include "ksound_internals.h"
 
 namespace {
 

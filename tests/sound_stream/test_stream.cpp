@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ksound_inspector.h"
+#include "ksound_internals.h"
 #include "ogg_fixture.h"
 
 namespace {
