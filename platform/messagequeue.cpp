@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "keycodes.h"
 #include "testseam.h"
 #include "testseam_internal.h"
 #include "window.h"
@@ -82,10 +83,10 @@ void translateEvent(const SDL_Event &event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      // wParam carries the SDL scancode; the input layer maps codes when it is asked.
+      // wParam carries the virtual-key code, in the form that does not tell left from right.
       if (HWND hwnd = windowFromSdlId(event.key.windowID))
         post(hwnd, event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP,
-             WPARAM(event.key.keysym.scancode), event.key.repeat ? 1 : 0);
+             WPARAM(keycodes::virtualKeyOf(event.key.keysym.scancode)), event.key.repeat ? 1 : 0);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -1,5 +1,7 @@
 #include "testseam.h"
 
+#include "inputseam.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -43,6 +45,7 @@ void reset() {
   unsigned long frames = s.frames;
   s = Seam{};
   s.frames = frames;  // the count of swaps is a fact, not a switch
+  useRealInput();
 }
 
 void setForeground(HWND window) {

@@ -36,7 +36,7 @@
 
 namespace platform::testseam {
 
-void reset();
+void reset();  // also gives input back to the real devices (inputseam.h)
 
 // ---- Foreground and messages ----
 void setForeground(HWND window);

@@ -8,17 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fixture_files.h"
 #include "monsterkit.h"
 #include "temp_folder.h"
 
 namespace {
-
-
-// INI files end their lines in CR LF.
-void writeIni(const std::string &path, const std::vector<std::string> &lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string &line : lines) out << line << "\r\n";
-}
 
 std::vector<std::string> partKeys(int i, int id, int x1, int y1, int x2, int y2, int dx, int dy,
                                   const char *active) {
@@ -30,11 +24,6 @@ std::vector<std::string> partKeys(int i, int id, int x1, int y1, int x2, int y2,
       "e" + n + "dy=" + std::to_string(dy)};
   if (active) keys.push_back("active" + n + "=" + active);
   return keys;
-}
-
-std::vector<char> readAll(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeAll(const std::string &path, const std::vector<char> &bytes) {
@@ -172,7 +161,7 @@ class MonstersFile : public ::testing::Test {
 TEST_F(MonstersFile, APlacedPartLiesAtItsRecordAndSlot) {
   allMonsters[2].allMonsterPart[1] = {5, 300, 200};
   saveMonsters();
-  const std::vector<char> bytes = readAll(savePath());
+  const std::vector<char> bytes = readBytes(savePath());
   ASSERT_EQ(bytes.size(), 120000u);
   EXPECT_EQ(int32At(bytes, 12012), 5);
   EXPECT_EQ(int32At(bytes, 12016), 300);
@@ -200,7 +189,7 @@ TEST_F(MonstersFile, LongFileGivesItsFirstRecordsAndWritesBackTheSameBytes) {
   writeAll(savePath(), bytes);
   loadMonsters();
   saveMonsters();
-  const std::vector<char> written = readAll(savePath());
+  const std::vector<char> written = readBytes(savePath());
   EXPECT_EQ(written, std::vector<char>(bytes.begin(), bytes.begin() + 120000));
 }
 

@@ -22,6 +22,7 @@
 #include "testseam.h"
 #include "box_pictures.h"
 #include "scripted_screen.h"
+#include "fixture_files.h"
 
 namespace fs = std::filesystem;
 namespace seam = platform::testseam;
@@ -45,11 +46,6 @@ std::vector<std::int32_t> readCells(const fs::path &path) {
   return cells;
 }
 
-void writeBytes(const fs::path &path, const void *data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(static_cast<const char *>(data), static_cast<std::streamsize>(size));
-}
-
 int cellIndex(int page, int column, int row) { return page * 672 + row * 32 + column; }
 
 // The pixel in the middle of a cell of the frame last presented.
@@ -68,8 +64,6 @@ class FlinterBoard : public ScriptedScreenTest {
       ASSERT_TRUE(makeBoxPicture(gfx / ("pen" + std::to_string(i) + ".tga"), 16, 16, kPenColour[i], {}));
     pointAt(600, 200);
   }
-
-
 
   void runBoard(const std::function<bool(unsigned long)> &script) {
     runScriptedScreen(doFlinter, script);

@@ -14,6 +14,7 @@
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "cursor.h"
+#include "box_pictures.h"
 #include "fixture_files.h"
 #include "inputseam.h"
 #include "monsterkit.h"
@@ -28,8 +29,6 @@
 
 namespace fs = std::filesystem;
 namespace seam = platform::testseam;
-using fixture::Box;
-using fixture::nearColour;
 
 namespace {
 
@@ -39,7 +38,7 @@ constexpr std::uint32_t kClearButton = 0xFFFF00, kPrintButton = 0xFF8000;
 
 // The body's rectangle in the sheet, which is also its place on the screen, and the two
 // pieces placed on it: one near its top, one near its bottom-right.
-constexpr Box kBodyBox = {300, 100, 500, 300, kBody};
+constexpr ColourBox kBodyBox = {300, 100, 500, 300, kBody};
 constexpr int kPartW = 40, kPartH = 30;
 constexpr int kTopPieceX = 320, kTopPieceY = 110;
 constexpr int kLowPieceX = 440, kLowPieceY = 260;
@@ -69,22 +68,22 @@ class PrintFromWorkshop : public ::testing::Test {
     fs::create_directories(gfx);
     fs::create_directories(docs());
     // The tray strip is painted on the background so a print that kept it would show.
-    ASSERT_TRUE(fixture::makePicture(gfx / "zibberback.bmp", 640, 480, kBlack, {{0, 0, 250, 480, kTray}}));
-    ASSERT_TRUE(fixture::makePicture(gfx / "btns.tga", 256, 256, kBlack,
+    ASSERT_TRUE(makeBoxPicture((gfx / "zibberback.bmp").string(), 640, 480, kBlack, {{0, 0, 250, 480, kTray}}));
+    ASSERT_TRUE(makeBoxPicture((gfx / "btns.tga").string(), 256, 256, kBlack,
                                      {{11, 110, 71, 167, kClearButton}, {88, 10, 167, 89, kPrintButton},
                                       {177, 12, 244, 89, 0xFF00FF}, {107, 105, 228, 174, 0x808080}}));
-    ASSERT_TRUE(fixture::makePicture(gfx / "cloud.tga", 248, 248, 0x808080, {}));
-    ASSERT_TRUE(fixture::makePicture(gfx / "monstre1.tga", 512, 512, kBlack, {kBodyBox, {0, 0, kPartW, kPartH, kPart}}));
-    fixture::writeIni(data / "monstre1.ini", {"[DATA]", "e1id=1", "e1x1=0", "e1y1=0", "e1x2=40", "e1y2=30",
+    ASSERT_TRUE(makeBoxPicture((gfx / "cloud.tga").string(), 248, 248, 0x808080, {}));
+    ASSERT_TRUE(makeBoxPicture((gfx / "monstre1.tga").string(), 512, 512, kBlack, {kBodyBox, {0, 0, kPartW, kPartH, kPart}}));
+    writeIni(data / "monstre1.ini", {"[DATA]", "e1id=1", "e1x1=0", "e1y1=0", "e1x2=40", "e1y2=30",
                                               "e1dx=20", "e1dy=100", "active1=1", "[MONSTER]", "x1=300",
                                               "x2=500", "y1=100", "y2=300"});
-    fixture::writeIni(data / "monstercount.ini", {"[DATA]", "MAXMONSTER=1"});
+    writeIni(data / "monstercount.ini", {"[DATA]", "MAXMONSTER=1"});
 
     static sMonster records[kMonsterRecords];
     std::memset(records, 0, sizeof records);
     records[1].allMonsterPart[1] = {1, kTopPieceX, kTopPieceY};
     records[1].allMonsterPart[2] = {1, kLowPieceX, kLowPieceY};
-    fixture::writeBytes(fs::path(docs()) / "zibbermon.dat", records, sizeof records);
+    writeBytes(fs::path(docs()) / "zibbermon.dat", records, sizeof records);
 
     setenv("XDG_DOCUMENTS_DIR", docs().c_str(), 1);
     std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s", root.path().c_str());
@@ -170,10 +169,10 @@ TEST_F(PrintFromWorkshop, PrintsTheBodyAndPiecesOnWhiteAtThePagesTopLeftTheRight
 
   // The frame presented right after printing lacks the clear and print buttons; the
   // next one has them again.
-  EXPECT_TRUE(nearColour(clearRightAfter, kBlack)) << fixture::hexColour(clearRightAfter);
-  EXPECT_TRUE(nearColour(printRightAfter, kBlack)) << fixture::hexColour(printRightAfter);
-  EXPECT_TRUE(nearColour(clearNext, kClearButton)) << fixture::hexColour(clearNext);
-  EXPECT_FALSE(nearColour(printNext, kBlack)) << fixture::hexColour(printNext);
+  EXPECT_TRUE(nearColour(clearRightAfter, kBlack)) << hexColour(clearRightAfter);
+  EXPECT_TRUE(nearColour(printRightAfter, kBlack)) << hexColour(printRightAfter);
+  EXPECT_TRUE(nearColour(clearNext, kClearButton)) << hexColour(clearNext);
+  EXPECT_FALSE(nearColour(printNext, kBlack)) << hexColour(printNext);
 
   // Printing changed nothing of the monster.
   EXPECT_EQ(allMonsters[1].allMonsterPart[1].partID, 1);
@@ -207,9 +206,9 @@ TEST_F(PrintFromWorkshop, PrintsTheBodyAndPiecesOnWhiteAtThePagesTopLeftTheRight
       if (inside(x, y, kTopPieceX, kTopPieceY, kPartW, kPartH) || inside(x, y, kLowPieceX, kLowPieceY, kPartW, kPartH))
         expected = kPart;
       const std::uint32_t got = px[y * pitch + x] & 0xFFFFFF;
-      if (!nearColour(got, expected, 16) && ++wrong <= 5)
-        ADD_FAILURE() << "printed pixel " << x << "," << y << " is " << fixture::hexColour(got) << ", not "
-                      << fixture::hexColour(expected);
+      if (!nearColour(got, expected) && ++wrong <= 5)
+        ADD_FAILURE() << "printed pixel " << x << "," << y << " is " << hexColour(got) << ", not "
+                      << hexColour(expected);
     }
   }
   EXPECT_EQ(wrong, 0);

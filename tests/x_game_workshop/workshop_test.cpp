@@ -23,6 +23,7 @@
 #include "box_pictures.h"
 #include "scripted_screen.h"
 #include "zibberm.h"
+#include "fixture_files.h"
 
 namespace fs = std::filesystem;
 namespace seam = platform::testseam;
@@ -36,21 +37,6 @@ constexpr std::uint32_t kClearColour = 0xFFFFFF;
 constexpr std::uint32_t kPrintColour = 0xFF8000;
 constexpr std::uint32_t kBinColour = 0xFF00FF;
 constexpr std::uint32_t kCloudColour[4] = {0xFF0000, 0x00FF80, 0x8000FF, 0x808080};
-
-void writeIni(const fs::path &path, const std::vector<std::string> &lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string &line : lines) out << line << "\r\n";
-}
-
-void writeBytes(const fs::path &path, const void *data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(static_cast<const char *>(data), static_cast<std::streamsize>(size));
-}
-
-std::vector<char> readBytes(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The kit of monster 1: parts cut from the top rows of the sheet, laid in the tray
 // (the left strip). Of these, part 2 is switched off and lies under part 3; parts 4 and 5 overlap;
@@ -112,8 +98,6 @@ class Workshop : public ScriptedScreenTest {
 
     pointAt(400, 400);
   }
-
-
 
   // Lets the button (or a key) go during the wait that follows a press: the flip that
   // runs after the hook handles one message, the wait the ones after it.
