@@ -3,6 +3,7 @@
 // the job ("...job_<number>.pdf").
 #pragma once
 
+#include <cups/cups.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -54,21 +55,34 @@ public:
     return std::filesystem::path(pw ? pw->pw_dir : "/root") / "PDF";
   }
 
-  // The PDF of the given job, once the printer has written it; empty after a minute.
+  // The PDF of the given job, once the job has ended on the current server (the printer
+  // has then finished writing it); empty when that takes more than a minute.
   static std::filesystem::path waitForJobFile(int job) {
     const std::string tag = "job_" + std::to_string(job) + ".pdf";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code ec;
-      for (const auto &entry : std::filesystem::directory_iterator(outputFolder(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() >= tag.size() && name.compare(name.size() - tag.size(), tag.size(), tag) == 0 &&
-            entry.file_size(ec) > 0)
-          return entry.path();
+      if (jobEnded(job)) {
+        std::error_code ec;
+        for (const auto &entry : std::filesystem::directory_iterator(outputFolder(), ec)) {
+          const std::string name = entry.path().filename().string();
+          if (name.size() >= tag.size() && name.compare(name.size() - tag.size(), tag.size(), tag) == 0)
+            return entry.path();
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+  }
+
+  // Whether the job has reached an end state (completed, cancelled or aborted).
+  static bool jobEnded(int job) {
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
+    bool ended = false;
+    for (int i = 0; i < count; ++i)
+      if (jobs[i].id == job && jobs[i].state >= IPP_JSTATE_CANCELED) ended = true;
+    cupsFreeJobs(count, jobs);
+    return ended;
   }
 
   // Removes what earlier runs left, since every new server numbers its jobs from 1.
