@@ -107,7 +107,7 @@ TEST_F(Module, StopModuleRewindsAndSilences) {
   const DWORD thread = KSoundInspector::thread(sound)->id();
 
   sound.stopModule();
-  EXPECT_FALSE(threadAlive(thread));
+  EXPECT_TRUE(threadGone(thread));
   EXPECT_EQ(KSoundInspector::thread(sound), nullptr);
   EXPECT_FALSE(playing(sound));
   EXPECT_EQ(playPosition(sound), 1u);

@@ -126,6 +126,12 @@ inline bool threadAlive(DWORD id) {
   return id != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(id));
 }
 
+// Whether a thread that was joined is gone: the kernel may still list an exited thread for
+// a moment after the join returns, so this waits (bounded) for the listing to go.
+inline bool threadGone(DWORD id) {
+  return eventually([id] { return !threadAlive(id); });
+}
+
 // Every sound test pulls the mixer by hand, captures message boxes and starts from the
 // default masters.
 class SoundTest : public ::testing::Test {

@@ -187,7 +187,7 @@ TEST_F(Stream, PlayingAgainEndsTheOldThreadAndRestartsTheDecoder) {
   ASSERT_TRUE(threadAlive(oldThread));
 
   sound.playStream(true);
-  EXPECT_FALSE(threadAlive(oldThread));
+  EXPECT_TRUE(threadGone(oldThread));
   const DWORD newThread = KSoundInspector::thread(sound)->id();
   EXPECT_NE(newThread, oldThread);
   EXPECT_TRUE(threadAlive(newThread));
@@ -208,7 +208,7 @@ TEST_F(Stream, DeletingAPlayingStreamEndsItsThreadFirst) {
   const DWORD thread = KSoundInspector::thread(*sound)->id();
   pull(kFramesPerHalf);  // a refill is due as the sound goes
   delete sound;
-  EXPECT_FALSE(threadAlive(thread));
+  EXPECT_TRUE(threadGone(thread));
   pull(kFramesPerHalf);  // the mixer goes on without it
 }
 
