@@ -20,6 +20,11 @@ e2e_drag_part() {
   e2e_drag "$1" "$2" "$3" "$4" "the part to follow the pointer" e2e_changed_from "$before" "$5"
 }
 
+# After a part is let go, the bin sinks back out of sight; once it has, the game has seen
+# the release, so the pointer may move on without dragging the part along. (The corner
+# looked at lies above and left of where a part is thrown, clear of the pointer.)
+let_go() { e2e_wait_for "the bin to sink again" e2e_shows 20x20+575+420 "$E2E_DATA/gfx/zibberback.bmp"; }
+
 tap_right() { xdotool keydown Right; e2e_frames 6; xdotool keyup Right; }
 tap_left() { xdotool keydown Left; e2e_frames 6; xdotool keyup Left; }
 
@@ -62,12 +67,13 @@ e2e_move 300 20
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" 1)
 cx=$((440 - (gx - dx))) cy=$((250 - (gy - dy)))
 e2e_drag_part "$gx" "$gy" 440 250 "$((gx - dx))x$h+$cx+$cy"
+let_go
 e2e_move 300 20
-e2e_wait_for "the bin to sink again" e2e_shows 60x60+575+420 "$E2E_DATA/gfx/zibberback.bmp"
 
 # Moved by its middle, 30 pixels right and 60 down.
 mx=$((cx + w / 2)) my=$((cy + h / 2))
 e2e_drag_part "$mx" "$my" $((mx + 30)) $((my + 60)) "$((w / 2))x$h+$((cx + 30))+$((cy + 60))"
+let_go
 e2e_move 300 20
 final_x=$((cx + 30)) final_y=$((cy + 60))
 
@@ -75,6 +81,7 @@ final_x=$((cx + 30)) final_y=$((cy + 60))
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" 2)
 before_throw=$(e2e_audio_seconds)
 e2e_drag_part "$gx" "$gy" 600 450 40x30+580+415
+let_go
 e2e_move 300 20
 e2e_wait_for "the cloud's sound" e2e_audio_past "$(e2e_plus "$before_throw" 1.5)"
 e2e_tone_dominates "$before_throw" 1.5 "$TONE_CLOUD" "$TONE_MENU"
@@ -89,6 +96,7 @@ monster2=$(e2e_shot)
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre2.ini" 1)
 part2="$((gx - dx))x$h+$((420 - (gx - dx)))+$((200 - (gy - dy)))"
 e2e_drag_part "$gx" "$gy" 420 200 "$part2"
+let_go
 e2e_tap_until 230 450 "monster 2 to be cleared" e2e_same_as "$monster2" "$part2"
 e2e_tap_until 530 30 "monster 1 again (previous arrow)" e2e_same_as "$monster1" "$BODY"
 e2e_move 300 20
