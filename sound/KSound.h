@@ -103,7 +103,7 @@ private:
   std::int16_t _soundBufferCount;
   std::atomic<std::int32_t> _channelVolume;
   std::atomic<std::int32_t> _loopState;
-  std::int8_t _type;
+  std::atomic<std::int8_t> _type;  // read by the refill thread (setVolume), changed by a load
   std::int32_t _whatPartIsPlaying;
   std::int32_t _currentBeingPlayed;
   sModuleInfo _moduleStorage;

@@ -23,7 +23,7 @@ struct KSoundInspector {
   static int current(KSound &s) { return s._currentBeingPlayed; }
   static int volume(KSound &s) { return s._channelVolume; }
   static int loopState(KSound &s) { return s._loopState; }
-  static std::int8_t &type(KSound &s) { return s._type; }
+  static std::atomic<std::int8_t> &type(KSound &s) { return s._type; }
   static std::uint32_t wavLength(KSound &s) { return s._wavLength; }
   static unsigned char *wavData(KSound &s) { return s._wavData; }
   static unsigned char *wavDataStart(KSound &s) { return s._wavDataStart; }
