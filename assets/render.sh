@@ -6,17 +6,7 @@
 # pictures, to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-
-packages=(librsvg2-bin python3 python3-numpy vorbis-tools fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  as_root apt-get update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash tools/install-deps.sh --only librsvg2-bin python3 python3-numpy vorbis-tools fonts-dejavu-core
 
 # Debian's own interpreter, which has python3-numpy, whatever python3 comes first on PATH.
 python=/usr/bin/python3

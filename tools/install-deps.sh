@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run; with --test also
-# what the tests use (X server, input driver, image/sound tools, CUPS, fuzzing).
+# what the tests use (X server, input driver, image/sound tools, CUPS, fuzzing);
+# with --only PACKAGE... just those packages (the asset renderer's tools).
 set -euo pipefail
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libopenjp2-7-dev libvorbis-dev libogg-dev libdumb1-dev
   libcups2-dev libcairo2-dev libgl-dev libgl1-mesa-dri xdg-utils)
-if [ "${1:-}" = "--test" ]; then
+if [ "${1:-}" = "--only" ]; then
+  shift
+  packages=("$@")
+elif [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xkb-utils x11-apps
     openbox imagemagick sox libsox-fmt-all vorbis-tools cups printer-driver-cups-pdf poppler-utils
     python3 clang libclang-rt-14-dev mesa-utils)
