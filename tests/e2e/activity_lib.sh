@@ -109,20 +109,3 @@ e2e_start_at_menu() {
   e2e_wait_for "a second of the menu tune" e2e_audio_past "$(e2e_plus "$MENU_AT" 1)"
 }
 
-# e2e_until_after ACTION DESCRIPTION COMMAND...: e2e_tap_until for any short action,
-# such as a key tap: runs ACTION, gives COMMAND a few seconds to succeed, and runs ACTION
-# again only if it did not.
-e2e_until_after() {
-  local action=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while :; do
-    $action
-    local settle=$((SECONDS + 3))
-    while [ "$SECONDS" -lt "$settle" ]; do
-      "$@" && return 0
-      sleep 0.05
-    done
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-  done
-}

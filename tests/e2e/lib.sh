@@ -154,19 +154,15 @@ e2e_hold_click() {
   xdotool mouseup 1 2>/dev/null || true
 }
 
-# e2e_tap_until X Y DESCRIPTION COMMAND...: a short press at (X, Y), for screens that
-# act once the button is up again; then gives COMMAND a few seconds to succeed, and
-# presses again only if it did not, so a press the game missed is made again but one it
-# saw is not. COMMAND may move the pointer away (to look under it).
-e2e_tap_until() {
-  local x=$1 y=$2 what=$3
-  shift 3
+# e2e_until_after "ACTION [ARG...]" DESCRIPTION COMMAND...: runs a short action (a press,
+# a key tap), gives COMMAND a few seconds to succeed, and runs the action again only if it
+# did not, so an action the game missed is made again but one it saw is not.
+e2e_until_after() {
+  local action=$1 what=$2
+  shift 2
   local deadline=$((SECONDS + E2E_TIMEOUT)) settle
   while :; do
-    e2e_move "$x" "$y"
-    xdotool mousedown 1
-    e2e_frames 6
-    xdotool mouseup 1
+    $action
     settle=$((SECONDS + 3))
     while [ "$SECONDS" -lt "$settle" ]; do
       "$@" && return 0
@@ -174,6 +170,23 @@ e2e_tap_until() {
     done
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
   done
+}
+
+# e2e_tap X Y: a short press at (X, Y).
+e2e_tap() {
+  e2e_move "$1" "$2"
+  xdotool mousedown 1
+  e2e_frames 6
+  xdotool mouseup 1
+}
+
+# e2e_tap_until X Y DESCRIPTION COMMAND...: a short press at (X, Y), for screens that
+# act once the button is up again, made again until COMMAND succeeds (see
+# e2e_until_after). COMMAND may move the pointer away (to look under it).
+e2e_tap_until() {
+  local x=$1 y=$2 what=$3
+  shift 3
+  e2e_until_after "e2e_tap $x $y" "$what" "$@"
 }
 
 # e2e_drag X1 Y1 X2 Y2 DESCRIPTION COMMAND...: presses at the first point, moves to the
