@@ -12,6 +12,7 @@
 #include "printdialog.h"
 #include "print_server.h"
 #include "printing.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -136,9 +137,9 @@ TEST_F(PrintServerTest, APagePrintsTheBitmapOneToOneAtThePrintersResolution) {
 }
 
 TEST(PrintWithoutServer, TheDialogSaysThereIsNoPrinterAndPrintsNothing) {
-  char tmpl[] = "/tmp/print-none-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  const std::string missing = dir + "/no-server.sock";
+  TempFolder dir("print-none");
+  ASSERT_TRUE(dir.ok());
+  const std::string missing = dir / "no-server.sock";
   cupsSetServer(missing.c_str());
   printdialogseam::answerWith(0);  // even an eager answer finds nothing to choose
   PRINTDLGA dlg{};
@@ -148,7 +149,6 @@ TEST(PrintWithoutServer, TheDialogSaysThereIsNoPrinterAndPrintsNothing) {
   ASSERT_TRUE(printdialogseam::lastShown().has_value());
   EXPECT_EQ(printdialogseam::lastShown()->text, "No printer is available.");
   printdialogseam::showForReal();
-  fs::remove_all(dir);
 }
 
 TEST(PrintCalls, OnlyAPrinterContextTakesADocument) {
