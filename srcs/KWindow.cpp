@@ -50,6 +50,23 @@ void copyLowered(char (&buffer)[2048], GLenum name) {
   for (char &c : buffer) c = char(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// The outer rectangle of a window whose client area is width by height under the style,
+// centred on the screen as it is now (each halving truncated toward zero).
+RECT centredOuterRect(int width, int height, DWORD style) {
+  RECT outer;
+  outer.right = width;
+  outer.bottom = height;
+  platform::adjustWindowRect(&outer, style, false);
+  const int outerWidth = outer.right - outer.left;
+  const int outerHeight = outer.bottom - outer.top;
+  RECT placed;
+  placed.left = (platform::getSystemMetrics(SM_CXSCREEN) - outerWidth) / 2;
+  placed.top = (platform::getSystemMetrics(SM_CYSCREEN) - outerHeight) / 2;
+  placed.right = placed.left + outerWidth;
+  placed.bottom = placed.top + outerHeight;
+  return placed;
+}
+
 }  // namespace
 
 KWindow::KWindow() : _sourceScreenDepth(0), _gameScreenDepth(0), _windowID(0) {
@@ -97,8 +114,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     if (depth != -1) SwitchToResolution(-1, -1, depth);
   }
 
-  const int screenWidth = platform::getSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = platform::getSystemMetrics(SM_CYSCREEN);
+  // The screen's size is read after the switch.
+  const RECT placed = centredOuterRect(width, height, style);
 
   platform::WindowClass windowClass;
   windowClass.name = windowTitle;
@@ -107,19 +124,11 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
   windowClass.blackBackground = !_silent;
   platform::registerClass(windowClass);  // an existing class of that name serves as well
 
-  RECT outer;
-  outer.right = width;
-  outer.bottom = height;
-  platform::adjustWindowRect(&outer, style, false);
-  const int outerWidth = outer.right - outer.left;
-  const int outerHeight = outer.bottom - outer.top;
-
   if (_silent)
     _hwnd = platform::createWindow(windowTitle, windowTitle, kSilentStyle, 30, 30, 256, 256);
   else
-    _hwnd = platform::createWindow(windowTitle, windowTitle, style,
-                                   (screenWidth - outerWidth) / 2,
-                                   (screenHeight - outerHeight) / 2, outerWidth, outerHeight);
+    _hwnd = platform::createWindow(windowTitle, windowTitle, style, placed.left, placed.top,
+                                   placed.right - placed.left, placed.bottom - placed.top);
   if (!_hwnd) return false;
 
   if (!_silent) {
@@ -254,17 +263,10 @@ void KWindow::toggleFullScreen(bool fullscreen) {
   if (fullscreen == _fullscreen || !platform::isWindow(_hwnd)) return;
   if (!fullscreen) {
     RestoreResolution();
-    RECT outer;
-    outer.right = _windowWidth;
-    outer.bottom = _windowHeight;
-    platform::adjustWindowRect(&outer, kWindowedStyle, false);
-    const int outerWidth = outer.right - outer.left;
-    const int outerHeight = outer.bottom - outer.top;
-    const int screenWidth = platform::getSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = platform::getSystemMetrics(SM_CYSCREEN);
+    const RECT placed = centredOuterRect(_windowWidth, _windowHeight, kWindowedStyle);
     platform::setWindowStyle(_hwnd, kWindowedStyle);
-    platform::moveWindow(_hwnd, (screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2,
-                         outerWidth, outerHeight, true);
+    platform::moveWindow(_hwnd, placed.left, placed.top, placed.right - placed.left,
+                         placed.bottom - placed.top, true);
     platform::updateWindow(_hwnd);
     _fullscreen = false;
   } else {
