@@ -1,5 +1,7 @@
 """Renders every picture, sound and monster kit of the game from the sources in assets/ into
-data/ (and the program's icons into game/icon/). Usage: render.py [--only NAME...] [--preview]
+data/ (and the program's icons into game/icon/). Usage: render.py [--only WORD...] [--no-sound]
+With --only, only the pictures and sounds whose names hold one of the words are made, and the
+kit files only when a monster sheet is among them.
 
 Pictures: each drawing module in assets/pictures gives SVG documents; rsvg-convert rasterises
 them and this script writes the TGA or BMP file the game reads. Sounds: assets/sounds renders
@@ -31,6 +33,11 @@ def all_pictures():
 
 def render_picture(picture):
     name, svg, (w, h) = picture["name"], picture["svg"], picture["size"]
+    out = os.path.join(ROOT, name)
+    if out.endswith(".svg"):  # a scalable picture is its drawing itself
+        with open(out, "w") as f:
+            f.write(svg)
+        return name
     base = name.replace("/", "_")
     svg_path = os.path.join(WORK, "svg", base + ".svg")
     png_path = os.path.join(WORK, "png", base + ".png")
@@ -40,7 +47,6 @@ def render_picture(picture):
     pixels = imageio.read_png(png_path)
     if picture.get("opaque"):
         pixels[:, :, 3] = 255
-    out = os.path.join(ROOT, name)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     if out.endswith(".tga"):
         imageio.write_tga(out, pixels)
@@ -53,7 +59,8 @@ def render_picture(picture):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--only", nargs="*", help="render only the named outputs (substring match)")
+    parser.add_argument("--only", nargs="*",
+                        help="render only the pictures and sounds whose names hold one of these words")
     parser.add_argument("--no-sound", action="store_true")
     args = parser.parse_args()
     for sub in ("svg", "png", "wav", "preview"):
@@ -66,13 +73,14 @@ def main():
         for name in pool.map(render_picture, pictures):
             print("picture", name)
 
-    import monsters
-    for name in monsters.write_kits(ROOT):
-        print("kit", name)
+    if not args.only or any("monstre" in p["name"] for p in pictures):
+        import monsters
+        for name in monsters.write_kits(ROOT):
+            print("kit", name)
 
-    if not args.no_sound and not args.only:
+    if not args.no_sound:
         import synth
-        for name in synth.render_all(ROOT, os.path.join(WORK, "wav")):
+        for name in synth.render_all(ROOT, os.path.join(WORK, "wav"), args.only):
             print("sound", name)
 
 

@@ -30,6 +30,7 @@ SDL_Surface *decode(const std::string &path) {
   if (endsWith(path, ".tga")) s = IMG_LoadTGA_RW(rw);
   else if (endsWith(path, ".bmp")) s = IMG_LoadBMP_RW(rw);
   else if (endsWith(path, ".png")) s = IMG_LoadPNG_RW(rw);
+  else if (endsWith(path, ".svg")) s = IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return s;
 }

@@ -25,7 +25,8 @@ std::string describe(const Rect &r);
 // A decoded picture: RGBA, 8 bits a channel, first row at the top.
 class Picture {
 public:
-  // Decodes with the SDL2_image decoder the extension names (.tga, .bmp or .png).
+  // Decodes with the SDL2_image decoder the extension names (.tga, .bmp, .png, or .svg
+  // rasterised at the drawing's own size).
   explicit Picture(const std::string &path);
   bool ok() const { return surface_ != nullptr; }
   int width() const { return surface_ ? surface_->w : 0; }

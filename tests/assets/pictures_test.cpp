@@ -166,16 +166,30 @@ TEST(Pens, TenClearlyDifferentColoursAndAnEraser) {
     }
 }
 
-TEST(Icons, RenderedAtEachSizeWithAlpha) {
-  for (int size : {16, 32, 256}) {
-    SCOPED_TRACE(size);
-    Picture icon(sourcePath("game/icon/zarnik" + std::to_string(size) + ".png"));
+// Every size of the desktop's icon theme, and the scalable drawing (64 units square), show
+// the same head on a clear background.
+TEST(Icons, RenderedAtEachThemeSizeAndScalable) {
+  double reference[3];
+  Picture large(sourcePath("game/icon/zarnik256.png"));
+  ASSERT_TRUE(large.ok()) << large.error();
+  meanColour(large, {0, 0, 256, 256}, reference);
+  const std::pair<const char *, int> icons[] = {
+      {"zarnik16.png", 16}, {"zarnik22.png", 22}, {"zarnik24.png", 24},   {"zarnik32.png", 32},
+      {"zarnik48.png", 48}, {"zarnik64.png", 64}, {"zarnik128.png", 128}, {"zarnik256.png", 256},
+      {"zarnik.svg", 64}};
+  for (const auto &[name, size] : icons) {
+    SCOPED_TRACE(name);
+    Picture icon(sourcePath(std::string("game/icon/") + name));
     ASSERT_TRUE(icon.ok()) << icon.error();
     EXPECT_EQ(icon.width(), size);
     EXPECT_EQ(icon.height(), size);
     EXPECT_TRUE(icon.fileHasAlpha());
     EXPECT_EQ(icon.alpha(0, 0), 0);
+    EXPECT_EQ(icon.alpha(size - 1, 0), 0);
     EXPECT_GT(icon.coverage({0, 0, size, size}), 0.4);
+    double mean[3];
+    meanColour(icon, {0, 0, size, size}, mean);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(mean[c], reference[c], 30) << "colour " << c;
   }
 }
 
