@@ -41,8 +41,8 @@ MENU = {
     },
     "form": [("intro", "chords bass sparkle counter"),
              ("A", "lead bass chords drums"),
-             ("A", "lead counter bass chords drums sparkle"),
-             ("B", "lead counter bass chords"),
+             ("A", "lead counter bass chords drums"),
+             ("B", "lead counter bass chords sparkle"),
              ("A", "lead counter bass chords drums sparkle")],
 }
 
