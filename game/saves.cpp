@@ -1,0 +1,86 @@
+#include "saves.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "KMiscTools.h"
+#include "savefile.h"
+
+namespace {
+
+// The longest of the save files' names: "zibbermon.dat".
+constexpr std::size_t kLongestSaveName = 13;
+// The longest path that makeFilePath returns uncut.
+constexpr std::size_t kLongestPath = 259;
+
+bool saveFailureShown = false;
+
+// The save files whose last write of this session failed.
+std::set<std::string> unsavedFiles;
+
+// The folder that holds the save files: the documents folder when a path of the longest
+// save name fits on it, else the executable's folder (with its trailing separator).
+std::string saveFolder() {
+  std::string folder = KMiscTools::getUserFolder();
+  if (folder.size() + 1 + kLongestSaveName > kLongestPath) folder = KMiscTools::makeFilePath("");
+  return folder;
+}
+
+// The folder part of a save file's path, without trailing separators, for messages.
+std::string folderForMessage(const std::string &path) {
+  std::string folder = path.substr(0, path.rfind('/') + 1);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void tellSaveFailed(const char *what, const std::string &folder, int error) {
+  if (saveFailureShown) return;
+  saveFailureShown = true;
+  char text[1024];
+  std::snprintf(text, sizeof text, "Zarnik could not save %s in %s: %s", what, folder.c_str(),
+                std::strerror(error));
+  KMiscTools::messageBox("Zarnik", text);
+}
+
+}  // namespace
+
+bool buildSavePath(const char *name, char *destFile, std::size_t size) {
+  const std::string folder = saveFolder();
+  std::snprintf(destFile, size, "%s\\%s", folder.c_str(), name);
+  std::snprintf(destFile, size, "%s", KMiscTools::makeFilePath(destFile));
+  const std::size_t length = std::strlen(destFile);
+  const std::size_t nameLength = std::strlen(name);
+  if (length > nameLength && destFile[length - nameLength - 1] == '/' &&
+      std::strcmp(destFile + length - nameLength, name) == 0)
+    return true;
+  destFile[0] = '\0';
+  errno = ENAMETOOLONG;
+  return false;
+}
+
+bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size) {
+  unsavedFiles.insert(name);
+  char destFile[kLongestPath + 1];
+  if (!buildSavePath(name, destFile, sizeof destFile)) {
+    const int error = errno;
+    tellSaveFailed(what, folderForMessage(std::string(KMiscTools::getUserFolder()) + "/"), error);
+    return false;
+  }
+  if (saveFileAtomically(destFile, data, size)) {
+    unsavedFiles.erase(name);
+    return true;
+  }
+  const int error = errno;
+  tellSaveFailed(what, folderForMessage(destFile), error);
+  return false;
+}
+
+bool everySaveWritten() { return unsavedFiles.empty(); }
+
+void forgetSaveFailures() {
+  saveFailureShown = false;
+  unsavedFiles.clear();
+}
