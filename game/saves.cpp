@@ -21,12 +21,18 @@ bool saveFailureShown = false;
 // The save files whose last write of this session failed.
 std::set<std::string> unsavedFiles;
 
+bool holdsEverySaveName(const std::string &folder) {
+  return folder.size() + 1 + kLongestSaveName <= kLongestPath;
+}
+
 // The folder that holds the save files: the documents folder when a path of the longest
-// save name fits on it, else the executable's folder (with its trailing separator).
+// save name fits on it, else the executable's folder (with its trailing separator) when
+// that one does; empty when neither does.
 std::string saveFolder() {
   std::string folder = KMiscTools::getUserFolder();
-  if (folder.size() + 1 + kLongestSaveName > kLongestPath) folder = KMiscTools::makeFilePath("");
-  return folder;
+  if (holdsEverySaveName(folder)) return folder;
+  folder = KMiscTools::makeFilePath("");
+  return holdsEverySaveName(folder) ? folder : std::string();
 }
 
 // The folder part of a save file's path, without trailing separators, for messages.
@@ -49,16 +55,18 @@ void tellSaveFailed(const char *what, const std::string &folder, int error) {
 
 bool buildSavePath(const char *name, char *destFile, std::size_t size) {
   const std::string folder = saveFolder();
-  std::snprintf(destFile, size, "%s\\%s", folder.c_str(), name);
-  std::snprintf(destFile, size, "%s", KMiscTools::makeFilePath(destFile));
-  const std::size_t length = std::strlen(destFile);
-  const std::size_t nameLength = std::strlen(name);
-  if (length > nameLength && destFile[length - nameLength - 1] == '/' &&
-      std::strcmp(destFile + length - nameLength, name) == 0)
-    return true;
-  destFile[0] = '\0';
-  errno = ENAMETOOLONG;
-  return false;
+  std::string path;
+  if (!folder.empty()) path = KMiscTools::makeFilePath((folder + "\\" + name).c_str());
+  const std::string ending = std::string("/") + name;
+  const bool whole = path.size() > ending.size() && path.size() < size &&
+                     path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+  if (!whole) {
+    if (size > 0) destFile[0] = '\0';
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(destFile, path.c_str(), path.size() + 1);
+  return true;
 }
 
 bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size) {
