@@ -69,6 +69,15 @@ TEST_F(SaveFile, KeepsThePermissionsOfTheFileItReplaces) {
   struct stat info;
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+  // Root saving a file of someone else's leaves it theirs.
+  if (geteuid() != 0) return;
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(saveFileAtomically(path.c_str(), "newer", 5));
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(read("a.dat"), "newer");
 }
 
 TEST_F(SaveFile, AFailureKeepsTheOldContentAndLeavesNoTemporaryFile) {
@@ -179,8 +188,10 @@ TEST_F(SaveFile, SavesKilledBeforeTheirRenameLeaveNothingAfterTheNextSave) {
   write(".b.dat.saving-ABC123", "mine");
   write("theirs", "");
   ASSERT_EQ(symlink("theirs", (folder_ + "/.a.dat.saving-Link01").c_str()), 0);
-  write(".a.dat.saving-Other1", "someone else's");
-  ASSERT_EQ(chown((folder_ + "/.a.dat.saving-Other1").c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {  // only root can give a file to someone else
+    write(".a.dat.saving-Other1", "someone else's");
+    ASSERT_EQ(chown((folder_ + "/.a.dat.saving-Other1").c_str(), 65534, 65534), 0);
+  }
   std::set<std::string> expected = names();
   expected.erase(*leftovers.begin());
 
