@@ -27,7 +27,7 @@ constexpr std::size_t kRandomLength = 6;
 
 std::string folderOf(const std::string &path) {
   std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 std::string nameOf(const std::string &path) {
