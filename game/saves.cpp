@@ -70,19 +70,18 @@ bool buildSavePath(const char *name, char *destFile, std::size_t size) {
 }
 
 bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size) {
-  unsavedFiles.insert(name);
   char destFile[kLongestPath + 1];
-  if (!buildSavePath(name, destFile, sizeof destFile)) {
-    const int error = errno;
-    tellSaveFailed(what, folderForMessage(std::string(KMiscTools::getUserFolder()) + "/"), error);
-    return false;
-  }
-  if (saveFileAtomically(destFile, data, size)) {
+  if (buildSavePath(name, destFile, sizeof destFile) &&
+      saveFileAtomically(destFile, data, size)) {
     unsavedFiles.erase(name);
     return true;
   }
   const int error = errno;
-  tellSaveFailed(what, folderForMessage(destFile), error);
+  unsavedFiles.insert(name);
+  // A path that could not be built names the documents folder it was meant for.
+  const std::string path =
+      destFile[0] ? std::string(destFile) : std::string(KMiscTools::getUserFolder()) + "/";
+  tellSaveFailed(what, folderForMessage(path), error);
   return false;
 }
 
