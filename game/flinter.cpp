@@ -9,10 +9,9 @@
 
 #include "KGraphic.h"
 #include "KInput.h"
-#include "KMiscTools.h"
 #include "KWindow.h"
 #include "hello.h"
-#include "savefile.h"
+#include "saves.h"
 #include "sprites.h"
 
 sGrid allGrids[10];
@@ -46,13 +45,11 @@ constexpr float kLogoStart = -100, kLogoRest = 5, kLogoDucked = -25;
 constexpr float kCatRest = 516, kCatAway = 565;
 constexpr short kCatY = 330;
 
-// The save file's path: "flinter.dat" in the documents folder.
-void buildSavePath(char (&destFile)[512]) {
-  char folder[260];
-  std::snprintf(folder, sizeof folder, "%s", KMiscTools::getUserFolder());
-  std::snprintf(destFile, sizeof destFile, "%s\\flinter.dat", folder);
-  std::snprintf(destFile, sizeof destFile, "%s", KMiscTools::makeFilePath(destFile));
-}
+constexpr char kSaveName[] = "flinter.dat";
+
+// Set when the pages could not be written at the last closing: the pages in memory are
+// then this session's work, and the next opening keeps them instead of reading the file.
+bool pagesUnsaved = false;
 
 void emptyPage(sGrid &page) {
   for (std::int32_t &cell : page.gridflinter) cell = kEmpty;
@@ -60,14 +57,16 @@ void emptyPage(sGrid &page) {
 
 // Reads up to the size of all pages from the start of the save file over
 // allGrids; a short file replaces only what it holds.
-void loadGrids(const char *destFile) {
+void loadGrids() {
+  char destFile[512];
+  if (!buildSavePath(kSaveName, destFile, sizeof destFile)) return;
   std::FILE *f = std::fopen(destFile, "rb");
   if (!f) return;
   std::fread(allGrids, 1, sizeof allGrids, f);
   std::fclose(f);
 }
 
-void saveGrids(const char *destFile) { saveFileAtomically(destFile, allGrids, sizeof allGrids); }
+bool saveGrids() { return writeSaveFile("the drawings", kSaveName, allGrids, sizeof allGrids); }
 
 bool inLogoHover(int mx, int my) { return 0 < mx && mx < 170 && 0 < my && my < 75; }
 bool inCatHover(int mx, int my) { return 547 < mx && mx < 640 && 329 < my && my < 395; }
@@ -104,7 +103,8 @@ void openFlinter(sFlinterScreen &screen) {
   screen.surf_buttons->setTextureQuality(true);
 
   currentGrid = 0;
-  for (sGrid &page : allGrids) emptyPage(page);
+  if (!pagesUnsaved)
+    for (sGrid &page : allGrids) emptyPage(page);
 
   char buffer[256];
   for (int i = 0; i < kPens; i++) {
@@ -113,9 +113,7 @@ void openFlinter(sFlinterScreen &screen) {
   }
   currentPen = 4;
 
-  char destFile[512];
-  buildSavePath(destFile);
-  loadGrids(destFile);
+  if (!pagesUnsaved) loadGrids();
 
   screen.surf_flinter = newPicture("data\\gfx\\flinterback.tga");
 }
@@ -194,9 +192,7 @@ bool flinterFrame(sFlinterScreen &screen) {
 
 void closeFlinter(sFlinterScreen &screen) {
   playEffect(snd_click);
-  char destFile[512];
-  buildSavePath(destFile);
-  saveGrids(destFile);
+  pagesUnsaved = !saveGrids();
 
   for (KGraphic *&pen : screen.surf_colors) deletePicture(pen);
   deletePicture(screen.surf_buttons);

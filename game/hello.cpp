@@ -9,6 +9,7 @@
 #include "menu.h"
 #include "options.h"
 #include "preferences.h"
+#include "saves.h"
 #include "zibberm.h"
 
 HINSTANCE gHInstance = nullptr;
@@ -164,7 +165,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
   }
 
   KInput::showPointer();
-  savePrefs();
+  // The exit status says whether all of the session's work reached its files.
+  const bool settingsSaved = savePrefs();
   deleteSound(snd_click);
   deleteSound(snd_music);
   deletePicture(surf_mouse);
@@ -173,5 +175,5 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
   freeMenu();
   delete gameWindow;
   gameWindow = nullptr;
-  return 0;
+  return settingsSaved && everySaveWritten() ? 0 : 1;
 }

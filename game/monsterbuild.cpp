@@ -1,5 +1,7 @@
 #include "monsterbuild.h"
 
+#include <algorithm>
+
 #include "KGraphic.h"
 #include "KInput.h"
 #include "KSound.h"
@@ -48,8 +50,11 @@ void blitPart(const sRealPart &p, std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
+// A part let go beyond the 640 by 480 picture (the pointer leaves the window while the
+// button is held) could never be seen or taken again: it goes to the bin too.
 bool inDiscardZone(int x, int y) {
-  return x < 250 || (465 <= x && x <= 640 && 425 <= y && y <= 480);
+  const bool outsidePicture = x < 0 || x >= 640 || y < 0 || y >= 480;
+  return outsidePicture || x < 250 || (465 <= x && x <= 640 && 425 <= y && y <= 480);
 }
 
 void displayMonster(bool forprinting) {
@@ -137,7 +142,10 @@ void dropPiece(std::int32_t pieceID) {
 
   if (inDiscardZone(x, y)) {
     if (inHand == -1) return;
-    cloud1 = {true, x - kCloudSize / 2, y - kCloudSize / 2, 0, 0};
+    // Centred on the pointer, or where it left the picture, so that the puff is seen.
+    const int cx = std::clamp(x, 0, 640);
+    const int cy = std::clamp(y, 0, 480);
+    cloud1 = {true, cx - kCloudSize / 2, cy - kCloudSize / 2, 0, 0};
     if (snd_cloud) {
       snd_cloud->setVolume(20);
       snd_cloud->playSample();

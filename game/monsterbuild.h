@@ -29,5 +29,6 @@ void dropPiece(std::int32_t pieceID);
 // Advances and draws the cloud puff.
 void animateCloud();
 
-// The left strip and the bottom-right corner where a released part is thrown away.
+// Where a released part is thrown away: the left strip, the bottom-right corner, and
+// anywhere outside the 640 by 480 picture.
 bool inDiscardZone(int x, int y);

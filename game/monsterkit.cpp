@@ -6,7 +6,7 @@
 #include "KIniReader.h"
 #include "KMiscTools.h"
 #include "hello.h"
-#include "savefile.h"
+#include "saves.h"
 
 std::int32_t maxMonsters = 3;
 std::int32_t currentAlien = 1;
@@ -28,13 +28,7 @@ constexpr std::int32_t kDefaultMonsters = 3;
 // allMonsters holds monsters 1 to 19 only.
 constexpr std::int32_t kMostMonsters = kMonsterRecords - 1;
 
-// The monsters file's path: "zibbermon.dat" in the documents folder.
-void buildSavePath(char (&destFile)[500]) {
-  char folder[260];
-  std::snprintf(folder, sizeof folder, "%s", KMiscTools::getUserFolder());
-  std::snprintf(destFile, sizeof destFile, "%s\\zibbermon.dat", folder);
-  std::snprintf(destFile, sizeof destFile, "%s", KMiscTools::makeFilePath(destFile));
-}
+constexpr char kSaveName[] = "zibbermon.dat";
 
 std::int32_t partValue(KIniReader &ini, const char *pattern, int i) {
   char key[32];
@@ -94,17 +88,15 @@ void loadMonster(std::int32_t id) {
 
 void loadMonsters() {
   char destFile[500];
-  buildSavePath(destFile);
+  if (!buildSavePath(kSaveName, destFile, sizeof destFile)) return;
   std::FILE *f = std::fopen(destFile, "rb");
   if (!f) return;
   std::fread(allMonsters, 1, sizeof allMonsters, f);
   std::fclose(f);
 }
 
-void saveMonsters() {
-  char destFile[500];
-  buildSavePath(destFile);
-  saveFileAtomically(destFile, allMonsters, sizeof allMonsters);
+bool saveMonsters() {
+  return writeSaveFile("the monsters", kSaveName, allMonsters, sizeof allMonsters);
 }
 
 sRealPart *placedPart(const sMonsterPart &slot) {

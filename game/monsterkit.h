@@ -41,8 +41,9 @@ extern KGraphic *surf_monster;
 void loadMonster(std::int32_t id);
 // Reads the monsters file over allMonsters, when it can be opened.
 void loadMonsters();
-// Writes allMonsters to the monsters file.
-void saveMonsters();
+// Writes allMonsters to the monsters file. When that fails the old file stays whole, the
+// player is told (once a session), and the result is false.
+bool saveMonsters();
 
 // The steps of loadMonster that read files: the count file and one kit file,
 // each given by its full path.

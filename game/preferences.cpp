@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "KMiscTools.h"
 #include "KSound.h"
-#include "savefile.h"
+#include "saves.h"
 
 sPreferences preferences = {300, 280, 1, 0, {0, 0}, 0};
 
@@ -17,14 +16,6 @@ std::int32_t clampKnob(std::int32_t knob) {
   if (knob < kKnobMin) return kKnobMin;
   if (knob > kKnobMax) return kKnobMax;
   return knob;
-}
-
-// "zarnik.prf" in the user's documents folder; the text is overwritten by the next path
-// call.
-const char *preferencesFilePath() {
-  static char destFile[500];
-  std::snprintf(destFile, sizeof destFile, "%s\\zarnik.prf", KMiscTools::getUserFolder());
-  return KMiscTools::makeFilePath(destFile);
 }
 
 }  // namespace
@@ -46,13 +37,16 @@ void doVolume() {
 }
 
 void loadPrefs() {
-  if (std::FILE *file = std::fopen(preferencesFilePath(), "rb")) {
-    std::fread(&preferences, 1, sizeof preferences, file);
-    std::fclose(file);
+  char destFile[500];
+  if (buildSavePath("zarnik.prf", destFile, sizeof destFile)) {
+    if (std::FILE *file = std::fopen(destFile, "rb")) {
+      std::fread(&preferences, 1, sizeof preferences, file);
+      std::fclose(file);
+    }
   }
   doVolume();
 }
 
-void savePrefs() {
-  saveFileAtomically(preferencesFilePath(), &preferences, sizeof preferences);
+bool savePrefs() {
+  return writeSaveFile("the settings", "zarnik.prf", &preferences, sizeof preferences);
 }

@@ -28,8 +28,9 @@ extern sPreferences preferences;
 // holds), then applies the volumes.
 void loadPrefs();
 
-// Writes `preferences` to the preferences file; the old file stays whole if that fails.
-void savePrefs();
+// Writes `preferences` to the preferences file. When that fails the old file stays whole,
+// the player is told (once a session), and the result is false.
+bool savePrefs();
 
 // Clamps both knob positions into 120..340 and sets the master volumes from them: the
 // lower slider (sfx) gives the music master, the upper one (music) the effects master.

@@ -1,9 +1,24 @@
-// Writing a save file so that a crash or a full disk never leaves it half written.
+// Writing a save file so that a crash, a kill or a full disk never leaves it half written.
 #pragma once
 
 #include <cstddef>
 
-// Writes size bytes to a new file beside path and renames it over path once every byte
-// is on disk. On any failure the temporary file is removed and whatever path held before
-// stays as it was. The file keeps the permissions of the one it replaces.
+// Writes size bytes to path. The bytes go to a temporary file in the same folder, which is
+// renamed over the file once every byte is on disk.
+//
+// - A symbolic link is followed: the file it points to is replaced and the link stays.
+// - An existing file that may not be written is left as it is. Besides what the system
+//   refuses, a file without any write bit in its mode counts as read-only, also for root.
+// - The new file keeps the permissions (and, where allowed, the owner) of the one it
+//   replaces.
+// - Temporary files of earlier saves of the same file that were stopped before their
+//   rename are removed first; nothing else in the folder is touched.
+// - A file-size limit makes the write fail instead of stopping the program.
+//
+// Returns false on any failure, with errno saying why; the file then holds what it held
+// before and no temporary file remains.
 bool saveFileAtomically(const char *path, const void *data, std::size_t size);
+
+// For tests: hook(temporaryPath) runs just before the temporary file is renamed over the
+// file, while it is complete and still locked as in use. Null: none.
+void setBeforeRenameHook(void (*hook)(const char *temporaryPath));

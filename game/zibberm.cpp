@@ -20,6 +20,11 @@ namespace {
 int cleary = 420;
 int trashy = 480;
 
+// Set when the monsters could not be written at the last closing: the monsters in memory
+// are then this session's work, and the next opening keeps them instead of reading the
+// file.
+bool monstersUnsaved = false;
+
 constexpr int kClearRest = 420, kClearAway = 499;
 constexpr int kBinHidden = 480, kBinRisen = 403;
 constexpr int kSlideStep = 4;
@@ -130,15 +135,16 @@ void doButtons(KGraphic *surf_btns) {
 
 void openZibberMonster(KGraphic *&surf_buttons) {
   inHand = -1;
-  for (sMonster &monster : allMonsters)
-    for (sMonsterPart &slot : monster.allMonsterPart) slot.partID = 0;
+  if (!monstersUnsaved)
+    for (sMonster &monster : allMonsters)
+      for (sMonsterPart &slot : monster.allMonsterPart) slot.partID = 0;
 
   surf_cloud = newPicture("data\\gfx\\cloud.tga");
   surf_back = newPicture("data\\gfx\\zibberback.bmp");
   surf_buttons = newPicture("data\\gfx\\btns.tga");
   surf_buttons->setTextureQuality(true);
 
-  loadMonsters();
+  if (!monstersUnsaved) loadMonsters();
   loadMonster(currentAlien);
 }
 
@@ -153,7 +159,7 @@ bool zibberMonsterFrame(KGraphic *surf_buttons) {
 }
 
 void closeZibberMonster(KGraphic *&surf_buttons) {
-  saveMonsters();
+  monstersUnsaved = !saveMonsters();
   deletePicture(surf_back);
   deletePicture(surf_buttons);
   deletePicture(surf_monster);

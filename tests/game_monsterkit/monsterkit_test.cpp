@@ -1,16 +1,22 @@
 // The monster kits (INI files) and the monsters file, read and written without a display.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "fixture_files.h"
 #include "monsterkit.h"
+#include "saves.h"
 #include "temp_folder.h"
+#include "testseam.h"
 
 namespace {
 
@@ -197,6 +203,38 @@ TEST_F(MonstersFile, MissingFileLeavesEverySlotAsItWas) {
   allMonsters[3].allMonsterPart[4] = {8, 1, 2};
   loadMonsters();
   EXPECT_EQ(allMonsters[3].allMonsterPart[4].partID, 8);
+}
+
+// Under "ulimit -f 16" the monsters (120,000 bytes) cannot be written: the game goes on,
+// says so, and the old file stays whole.
+TEST_F(MonstersFile, AFileSizeLimitFailsTheSaveAndThePlayerIsTold) {
+  std::vector<char> old(120000, 3);
+  writeAll(savePath(), old);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const int status = waitStatusOfChild([&] {
+    close(pipeEnds[0]);
+    platform::testseam::captureMessageBoxes(true);
+    forgetSaveFailures();
+    const rlimit limit = {16384, 16384};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+    allMonsters[1].allMonsterPart[1] = {1, 2, 3};
+    if (saveMonsters()) return 101;
+    for (const auto &box : platform::testseam::messageBoxes())
+      if (write(pipeEnds[1], box.text.data(), box.text.size()) < 0) return 102;
+    return 0;
+  });
+  close(pipeEnds[1]);
+  std::string told;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) told.append(chunk, std::size_t(n));
+  close(pipeEnds[0]);
+
+  ASSERT_TRUE(WIFEXITED(status)) << "the game ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(told, "Zarnik could not save the monsters in " + dir.path() + ": File too large");
+  EXPECT_EQ(readBytes(savePath()), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

@@ -2,18 +2,25 @@
 // test's own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "KMiscTools.h"
 #include "KSound.h"
+#include "monsterkit.h"
 #include "preferences.h"
+#include "saves.h"
 #include "temp_folder.h"
+#include "testseam.h"
 
 namespace {
 
@@ -49,6 +56,13 @@ protected:
     setenv("XDG_DOCUMENTS_DIR", documents_.c_str(), 1);
     preferences = kDefaults;
     KSound::setGlobalVolumes(100, 100);
+    platform::testseam::captureMessageBoxes(true);
+    platform::testseam::clearMessageBoxes();
+    forgetSaveFailures();
+  }
+  void TearDown() override { platform::testseam::reset(); }
+  static const std::vector<platform::testseam::MessageBoxShown> &boxes() {
+    return platform::testseam::messageBoxes();
   }
   std::string prefsFile() const { return documents_ + "/zarnik.prf"; }
 
@@ -157,6 +171,131 @@ TEST_F(Preferences, AFailedSaveLeavesNothingBehind) {
   EXPECT_TRUE(std::filesystem::is_directory(prefsFile() + "/inside"));
   auto entries = std::distance(std::filesystem::directory_iterator(documents_), {});
   EXPECT_EQ(entries, 1) << "a temporary file was left in the folder";
+}
+
+TEST_F(Preferences, ALinkedFileIsReadAndWrittenThroughItsLink) {
+  const std::string target = root_ + "/elsewhere/zarnik.prf";
+  std::filesystem::create_directories(root_ + "/elsewhere");
+  std::filesystem::create_directories(documents_);
+  {
+    Bytes old = record(200, 210, 0, 1);
+    std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char *>(old.data()), 16);
+  }
+  ASSERT_EQ(symlink(target.c_str(), prefsFile().c_str()), 0);
+  loadPrefs();
+  EXPECT_EQ(memory(), record(200, 210, 0, 1));
+  preferences.music = 330;
+  ASSERT_TRUE(savePrefs());
+  EXPECT_TRUE(std::filesystem::is_symlink(prefsFile()));
+  EXPECT_EQ(readPrefsFile(), record(330, 210, 0, 1));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(documents_), {}), 1);
+}
+
+TEST_F(Preferences, AReadOnlyFileIsKeptAndOneBoxASessionSaysWhy) {
+  writePrefsFile(record(200, 210, 0, 0));
+  ASSERT_EQ(chmod(prefsFile().c_str(), 0444), 0);
+  loadPrefs();
+  preferences.music = 330;
+  EXPECT_FALSE(savePrefs());
+  EXPECT_FALSE(savePrefs());
+  EXPECT_FALSE(everySaveWritten());
+  EXPECT_EQ(readPrefsFile(), record(200, 210, 0, 0));
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].caption, "Zarnik");
+  EXPECT_EQ(boxes()[0].text,
+            "Zarnik could not save the settings in " + documents_ + ": Permission denied");
+
+  ASSERT_EQ(chmod(prefsFile().c_str(), 0644), 0);
+  EXPECT_TRUE(savePrefs());
+  EXPECT_TRUE(everySaveWritten());
+  EXPECT_EQ(readPrefsFile(), record(330, 210, 0, 0));
+  EXPECT_EQ(boxes().size(), 1u);
+}
+
+// A folder whose path is exactly length characters long, made on disk under base.
+std::string folderOfLength(const std::string &base, std::size_t length) {
+  std::string folder = base;
+  while (folder.size() < length) {
+    std::size_t piece = std::min<std::size_t>(length - folder.size() - 1, 200);
+    folder += "/" + std::string(piece == 0 ? 1 : piece, 'd');
+    if (folder.size() > length) folder.resize(length);
+  }
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::set<std::string> namesIn(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class SaveFolder : public Preferences {
+protected:
+  void SetUp() override {
+    Preferences::SetUp();
+    std::snprintf(savedExeFolder_, sizeof savedExeFolder_, "%s", KMiscTools::currentFilePath);
+  }
+  void TearDown() override {
+    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                  savedExeFolder_);
+    Preferences::TearDown();
+  }
+  void useFolders(const std::string &documents, const std::string &executable) {
+    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                  executable.c_str());
+  }
+  char savedExeFolder_[260];
+};
+
+// The three names must fit whole: a documents folder with no room for "zibbermon.dat"
+// gives way to the executable's folder, so no two files share a cut name.
+TEST_F(SaveFolder, SaveNamesAreNeverCutOrShared) {
+  const std::string executable = folderOfLength(root_ + "/game", 60);
+  const struct {
+    std::size_t length;
+    bool inDocuments;
+  } cases[] = {{245, true}, {246, false}, {248, false}, {256, false}, {258, false}, {259, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE("a documents folder of " + std::to_string(c.length) + " characters");
+    const std::string documents = folderOfLength(root_ + "/docs" + std::to_string(c.length), c.length);
+    ASSERT_EQ(documents.size(), c.length);
+    std::filesystem::remove(executable + "/zarnik.prf");
+    std::filesystem::remove(executable + "/zibbermon.dat");
+    useFolders(documents, executable);
+
+    preferences = {static_cast<std::int32_t>(c.length), 200, 0, 1, {0, 0}, 0};
+    std::memset(allMonsters, 0x5A, sizeof allMonsters);
+    ASSERT_TRUE(savePrefs());
+    ASSERT_TRUE(saveMonsters());
+
+    const std::string &holder = c.inDocuments ? documents : executable;
+    EXPECT_EQ(namesIn(holder), (std::set<std::string>{"zarnik.prf", "zibbermon.dat"}));
+    EXPECT_TRUE(namesIn(c.inDocuments ? executable : documents).empty());
+    EXPECT_EQ(std::filesystem::file_size(holder + "/zarnik.prf"), 16u);
+    EXPECT_EQ(std::filesystem::file_size(holder + "/zibbermon.dat"), 120000u);
+
+    preferences = kDefaults;
+    loadPrefs();
+    EXPECT_EQ(memory(), record(static_cast<std::int32_t>(c.length), 200, 0, 1));
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SaveFolder, WhereNoFolderHoldsTheNamesNothingIsWrittenAndThePlayerIsTold) {
+  const std::string documents = folderOfLength(root_ + "/docs", 250);
+  const std::string executable = folderOfLength(root_ + "/game", 245);
+  useFolders(documents, executable);
+  EXPECT_FALSE(savePrefs());
+  EXPECT_FALSE(saveMonsters());
+  EXPECT_FALSE(everySaveWritten());
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(root_))
+    EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written";
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text,
+            "Zarnik could not save the settings in " + documents + ": File name too long");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ inline void runScriptedScreen(const std::function<void()> &screen,
 
 // A test of a game screen: one 640 by 480 game window for the whole suite; for each test
 // a fresh folder that stands for the executable's folder (root, with data/gfx made) and
-// holds the documents folder (docs), a test clock that moves 1 ms at every reading (so
+// holds the documents folder (docs), message boxes captured, a test clock that moves 1 ms at every reading (so
 // frame pacing costs nothing), the window scripted in front, and injected input with
 // everything up.
 class ScriptedScreenTest : public ::testing::Test {
@@ -68,6 +68,8 @@ protected:
     KMiscTools::initMillisecond();
     seam::setForeground(KWindow::getWindowHandle());
     seam::releaseInjectedKeys();
+    seam::captureMessageBoxes(true);  // a box nobody closes would stop the test
+    seam::clearMessageBoxes();
   }
 
   void TearDown() override {

@@ -19,8 +19,10 @@
 #include "flinter.h"
 #include "hello.h"
 #include "inputseam.h"
+#include "saves.h"
 #include "testseam.h"
 #include "box_pictures.h"
+#include "scoped_tmpfs.h"
 #include "scripted_screen.h"
 #include "fixture_files.h"
 
@@ -350,6 +352,48 @@ TEST_F(FlinterBoard, LongFileGivesItsFirstPagesAndOddValuesSurvive) {
   runBoard([](unsigned long frame) { return frame < 2; });
   const std::vector<std::int32_t> written = readCells(savePath());
   EXPECT_EQ(written, std::vector<std::int32_t>(cells.begin(), cells.begin() + 6720));
+}
+
+TEST_F(FlinterBoard, AFailedSaveKeepsThePagesForTheNextVisitAndTellsOnce) {
+  ScopedTmpfs small(docs.string(), "size=16k");  // less than the pages' 26,880 bytes
+  if (!small.ok()) GTEST_SKIP() << "no tmpfs can be mounted here (" << small.why() << ")";
+  forgetSaveFailures();
+  const auto paintAt = [&](int column, int row) {
+    return [&, column, row](unsigned long frame) {
+      if (frame == 1) {
+        pointAt(70 + 16 * column + 2, 37 + 16 * row + 2);
+        hold(true);
+      }
+      if (frame == 2) hold(false);
+      return frame < 3;
+    };
+  };
+  const std::string message =
+      "Zarnik could not save the drawings in " + docs.string() + ": No space left on device";
+
+  runBoard(paintAt(3, 7));
+  EXPECT_TRUE(fs::is_empty(docs)) << "neither the file nor a temporary one was left";
+  ASSERT_EQ(seam::messageBoxes().size(), 1u);
+  EXPECT_EQ(seam::messageBoxes()[0].caption, "Zarnik");
+  EXPECT_EQ(seam::messageBoxes()[0].text, message);
+
+  // Coming back shows what was painted, and a second failure is not told again.
+  std::uint32_t shown = 0;
+  runBoard([&](unsigned long frame) {
+    if (frame == 1) shown = cellPixel(3, 7);
+    return paintAt(4, 8)(frame);
+  });
+  EXPECT_TRUE(nearColour(shown, kPenColour[4])) << hexColour(shown);
+  EXPECT_EQ(seam::messageBoxes().size(), 1u);
+
+  // With room again, the next closing writes all of the session's work.
+  ASSERT_TRUE(small.remount("size=1m", false));
+  runBoard([](unsigned long frame) { return frame < 1; });
+  const std::vector<std::int32_t> cells = readCells(savePath());
+  ASSERT_EQ(cells.size(), 6720u);
+  for (int i = 0; i < 6720; i++)
+    ASSERT_EQ(cells[i], i == cellIndex(0, 3, 7) || i == cellIndex(0, 4, 8) ? 4 : 10) << i;
+  EXPECT_EQ(seam::messageBoxes().size(), 1u);
 }
 
 }  // namespace

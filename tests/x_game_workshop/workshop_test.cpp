@@ -2,6 +2,7 @@
 // platform's input seam before each frame, and each presented frame is read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "monsterbuild.h"
 #include "monsterkit.h"
 #include "preferences.h"
+#include "saves.h"
+#include "scoped_tmpfs.h"
 #include "testseam.h"
 #include "box_pictures.h"
 #include "scripted_screen.h"
@@ -241,9 +244,15 @@ struct DropCase {
   bool thrown;
 };
 
+// Beyond the 640 by 480 picture (the pointer left the window while the button was held)
+// a part could never be seen or taken again: it goes to the bin too, and its puff is
+// shown where it left the picture.
 TEST_F(Workshop, DiscardZoneBounds) {
   const DropCase cases[] = {{249, 200, true},  {250, 200, false}, {465, 425, true},
-                            {640, 480, true},  {464, 470, false}, {500, 424, false}};
+                            {640, 480, true},  {464, 470, false}, {500, 424, false},
+                            {800, 300, true},  {640, 200, true},  {639, 200, false},
+                            {300, 480, true},  {300, 479, false}, {300, -1, true},
+                            {300, 900, true}};
   for (const DropCase &c : cases) {
     SCOPED_TRACE("released at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
     cloud1 = {};
@@ -258,9 +267,31 @@ TEST_F(Workshop, DiscardZoneBounds) {
     EXPECT_EQ(cloud1.alive, c.thrown);
     EXPECT_EQ(slotOf(1, 1).partID, c.thrown ? 0 : 1);
     if (c.thrown) {
-      EXPECT_EQ(cloud1.x, c.x - 62);
-      EXPECT_EQ(cloud1.y, c.y - 62);
+      EXPECT_EQ(cloud1.x, std::clamp(c.x, 0, 640) - 62);
+      EXPECT_EQ(cloud1.y, std::clamp(c.y, 0, 480) - 62);
     }
+  }
+}
+
+TEST_F(Workshop, APartLetGoBeyondTheWindowPuffsAtItsEdge) {
+  std::uint32_t puff = 0;
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(40, 115);
+    if (frame == 1) hold(true);
+    if (frame == 2) pointAt(800, 300);
+    if (frame == 3) hold(false);
+    if (frame == 4) puff = seam::framePixel(620, 300);
+    return frame < 5;
+  });
+  EXPECT_TRUE(nearColour(puff, kCloudColour[0])) << hexColour(puff);
+  // Nothing was placed, on the monster nor in its file (a free slot keeps an old place).
+  const std::vector<char> saved = readBytes(savePath());
+  ASSERT_EQ(saved.size(), 120000u);
+  for (int s = 1; s < kSlots; s++) {
+    ASSERT_EQ(slotOf(1, s).partID, 0) << s;
+    std::int32_t partID;
+    std::memcpy(&partID, saved.data() + (kSlots + s) * 12, 4);
+    ASSERT_EQ(partID, 0) << s;
   }
 }
 
@@ -471,6 +502,49 @@ TEST_F(Workshop, HostileKitAndMissingSheetStillRun) {
   });
   EXPECT_EQ(currentAlien, 3);
   EXPECT_EQ(readBytes(savePath()).size(), 120000u);
+}
+
+TEST_F(Workshop, AFailedSaveKeepsTheMonstersForTheNextVisitAndTellsOnce) {
+  ScopedTmpfs readOnly(docs.string(), "size=1m");
+  if (!readOnly.ok()) GTEST_SKIP() << "no tmpfs can be mounted here (" << readOnly.why() << ")";
+  forgetSaveFailures();
+  seedMonsters({{1, {4, 320, 120}}});
+  const std::vector<char> before = readBytes(savePath());
+  ASSERT_TRUE(readOnly.remount("", true));
+
+  // Part 1 taken from the tray 20 right of and 15 below its corner, let go at (400, 200).
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 0) pointAt(40, 115);
+    if (frame == 1) hold(true);
+    if (frame == 2) pointAt(400, 200);
+    if (frame == 3) hold(false);
+    return frame < 4;
+  });
+  EXPECT_EQ(readBytes(savePath()), before);
+  ASSERT_EQ(seam::messageBoxes().size(), 1u);
+  EXPECT_EQ(seam::messageBoxes()[0].text,
+            "Zarnik could not save the monsters in " + docs.string() + ": Read-only file system");
+
+  std::uint32_t shown = 0;
+  runWorkshop([&](unsigned long frame) {
+    if (frame == 1) shown = seam::framePixel(390, 195);
+    return frame < 1;
+  });
+  EXPECT_TRUE(nearColour(shown, kPartColour[1])) << hexColour(shown);
+  EXPECT_EQ(slotOf(1, 2).partID, 1);
+  EXPECT_EQ(seam::messageBoxes().size(), 1u);
+
+  ASSERT_TRUE(readOnly.remount("", false));
+  runWorkshop([](unsigned long frame) { return frame < 1; });
+  const std::vector<char> after = readBytes(savePath());
+  ASSERT_EQ(after.size(), 120000u);
+  sMonsterPart saved[2];
+  std::memcpy(saved, after.data() + (500 + 1) * 12, sizeof saved);
+  EXPECT_EQ(saved[0].partID, 4);
+  EXPECT_EQ(saved[1].partID, 1);
+  EXPECT_EQ(saved[1].x, 380);
+  EXPECT_EQ(saved[1].y, 185);
+  EXPECT_EQ(seam::messageBoxes().size(), 1u);
 }
 
 }  // namespace
