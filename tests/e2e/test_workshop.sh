@@ -10,7 +10,8 @@ source "$(dirname "$0")/activity_lib.sh"
 e2e_private_game
 SAVE=$HOME/Documents/zibbermon.dat
 BODY=150x150+370+150   # inside both monsters' bodies, clear of the pointer below
-workshop_shown() { e2e_shows 60x60+0+420 "$E2E_DATA/gfx/zibberback.bmp"; }
+# The top of the stage, above every body, where nothing but the background is drawn.
+workshop_shown() { e2e_shows 200x60+260+0 "$E2E_DATA/gfx/zibberback.bmp"; }
 
 # e2e_drag_part X1 Y1 X2 Y2 AREA: takes what lies at (X1, Y1), carries it to (X2, Y2)
 # until AREA of the screen has changed, and lets go there.
