@@ -79,7 +79,7 @@ def blob_grin(c):
 
 
 def blob_sprout(c):
-    return 48, 56, (thick_line("M24,54 C24,40 22,30 24,20", "#4cc43a", 4) +
+    return 48, 56, (thick_line("M24,50 C24,40 22,30 24,20", "#4cc43a", 4) +
                     f'<path d="M24,24 C12,26 4,18 4,8 C16,6 24,14 24,24 Z" fill="#7be05a" {outline(3)}/>'
                     f'<path d="M24,20 C34,24 44,18 44,6 C32,4 24,10 24,20 Z" fill="#7be05a" {outline(3)}/>'
                     '<path d="M9,12 L22,22 M40,10 L27,19" stroke="#3f9a2a" stroke-width="2" stroke-linecap="round"/>')
@@ -132,7 +132,7 @@ def box_key(c):
 
 
 def box_bulb(c):
-    return 40, 62, (thick_line("M20,60 C26,50 14,44 20,34", "#c6cbe0", 3) +
+    return 40, 62, (thick_line("M20,56 C26,48 14,44 20,34", "#c6cbe0", 3) +
                     f'<circle cx="20" cy="16" r="13" fill="#fff36b" {outline(3)}/>'
                     f'<rect x="14" y="26" width="12" height="8" rx="2" fill="#9aa0b4" {outline(2.5)}/>'
                     f'<path d="M14,10 Q18,6 22,8" fill="none" stroke="{WHITE}" stroke-width="3" stroke-linecap="round"/>')
@@ -212,7 +212,7 @@ def fuzz_eye(c):
 
 
 def fuzz_antenna(c):
-    return 44, 62, (thick_line("M34,60 C34,44 16,46 14,32 C12,20 26,18 26,28", c["dark"], 3) +
+    return 44, 62, (thick_line("M34,56 C34,44 16,46 14,32 C12,20 26,18 26,28", c["dark"], 3) +
                     f'<circle cx="12" cy="12" r="10" fill="#ff6fb5" {outline(3)}/>'
                     f'<circle cx="9" cy="9" r="3" fill="{WHITE}"/>'
                     f'<path d="M14,21 L14,30" stroke="{INK}" stroke-width="3"/>')
@@ -231,10 +231,10 @@ def fuzz_paw(c):
 
 
 def fuzz_arm(c):
-    return 52, 62, (thick_line("M48,58 C34,54 20,42 18,26", c["main"], 11) +
+    return 52, 62, (thick_line("M42,52 C32,50 20,42 18,26", c["main"], 11) +
                     f'<circle cx="16" cy="18" r="13" fill="{c["accent"]}" {outline()}/>'
                     f'<circle cx="26" cy="10" r="6" fill="{c["accent"]}" {outline(3)}/>'
-                    f'<path d="M34,50 l-4,4 M28,44 l-5,3" stroke="{c["dark"]}" stroke-width="2.5" stroke-linecap="round"/>')
+                    f'<path d="M32,46 l-4,4 M26,40 l-5,3" stroke="{c["dark"]}" stroke-width="2.5" stroke-linecap="round"/>')
 
 
 def fuzz_teeth(c):
@@ -301,8 +301,8 @@ def pear_flipper(c):
 
 def pear_tentacle(c):
     suckers = "".join(f'<circle cx="{x}" cy="{y}" r="3" fill="{c["belly"]}" {outline(1.5)}/>' for x, y in
-                      ((40, 44), (30, 36), (22, 26), (18, 16)))
-    return 56, 60, (thick_line("M52,56 C30,54 14,40 14,22 C14,10 26,8 28,16", c["main"], 10) + suckers)
+                      ((36, 44), (27, 38), (20, 29), (17, 19)))
+    return 56, 60, (thick_line("M46,50 C28,50 14,40 14,22 C14,10 26,8 28,16", c["main"], 10) + suckers)
 
 
 def pear_kiss(c):
@@ -366,7 +366,7 @@ def dino_foot(c):
 
 
 def dino_arm(c):
-    return 44, 46, (thick_line("M40,42 C30,38 22,30 18,20", c["main"], 9) +
+    return 44, 46, (thick_line("M35,37 C28,34 22,30 18,20", c["main"], 9) +
                     f'<path d="M18,20 l-12,-6 M18,20 l-8,-14 M18,20 l0,-16" {outline(8)}/>'
                     f'<path d="M18,20 l-12,-6 M18,20 l-8,-14 M18,20 l0,-16" stroke="{c["main"]}" stroke-width="3" '
                     'stroke-linecap="round"/>')
@@ -379,10 +379,10 @@ def dino_grin(c):
 
 
 def dino_tail(c):
-    return 84, 52, (thick_line("M6,46 C30,50 60,40 74,14", c["main"], 12) +
+    return 84, 52, (thick_line("M10,40 C30,44 58,36 72,14", c["main"], 12) +
                     "".join(f'<path d="M{x},{y} l{dx},{dy} l{ex},{ey} Z" fill="{c["accent"]}" {outline(2.5)}/>'
-                            for x, y, dx, dy, ex, ey in ((30, 40, 6, -14, 8, 12), (50, 32, 10, -12, 4, 14),
-                                                          (66, 20, 12, -8, 0, 14))))
+                            for x, y, dx, dy, ex, ey in ((28, 36, 6, -14, 8, 12), (46, 30, 10, -12, 4, 14),
+                                                          (62, 20, 12, -8, 0, 14))))
 
 
 def dino_egg(c):
