@@ -86,9 +86,9 @@ def blob_sprout(c):
 
 
 def blob_daisy(c):
-    petals = "".join(f'<ellipse cx="22" cy="10" rx="7" ry="10" transform="rotate({a} 22 22)" fill="{WHITE}" '
+    petals = "".join(f'<ellipse cx="24" cy="13" rx="7" ry="10" transform="rotate({a} 24 24)" fill="{WHITE}" '
                      f'{outline(2.5)}/>' for a in range(0, 360, 45))
-    return 44, 44, petals + f'<circle cx="22" cy="22" r="8" fill="#ffd31a" {outline(2.5)}/>'
+    return 48, 48, petals + f'<circle cx="24" cy="24" r="8" fill="#ffd31a" {outline(2.5)}/>'
 
 
 # ---- the purple box --------------------------------------------------------------------
@@ -104,7 +104,7 @@ def box_bolt(c):
 
 
 def box_dial(c):
-    return 40, 52, (f'<rect x="22" y="12" width="16" height="28" rx="4" fill="#c6cbe0" {outline(3)}/>'
+    return 46, 52, (f'<rect x="26" y="12" width="16" height="28" rx="4" fill="#c6cbe0" {outline(3)}/>'
                     f'<circle cx="22" cy="26" r="19" fill="{c["accent"]}" {outline()}/>'
                     f'<circle cx="22" cy="26" r="10" fill="#fff3c4" {outline(2.5)}/>'
                     f'<path d="M22,26 L28,20" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>')
@@ -147,11 +147,11 @@ def tall_eye(c):
 
 
 def tall_ram(c):
-    return 48, 48, (f'<path d="M40,44 C46,30 42,8 24,6 C8,6 2,22 10,32 C16,40 28,36 28,26 C28,18 18,18 18,24" '
+    return 48, 48, (f'<g transform="translate(4,4) scale(0.83)"><path d="M40,44 C46,30 42,8 24,6 C8,6 2,22 10,32 C16,40 28,36 28,26 C28,18 18,18 18,24" '
                     f'fill="none" stroke="{INK}" stroke-width="15" stroke-linecap="round"/>'
                     f'<path d="M40,44 C46,30 42,8 24,6 C8,6 2,22 10,32 C16,40 28,36 28,26 C28,18 18,18 18,24" '
                     'fill="none" stroke="#fff1c8" stroke-width="9" stroke-linecap="round"/>'
-                    '<path d="M34,12 l4,6 M22,10 l0,7 M12,16 l5,4" stroke="#d8b070" stroke-width="2.5"/>')
+                    '<path d="M34,12 l4,6 M22,10 l0,7 M12,16 l5,4" stroke="#d8b070" stroke-width="2.5"/></g>')
 
 
 def tall_bat_ear(c):
@@ -224,7 +224,7 @@ def fuzz_ear(c):
 
 
 def fuzz_paw(c):
-    return 58, 46, (f'<rect x="18" y="2" width="22" height="24" rx="6" fill="{c["main"]}" {outline()}/>'
+    return 58, 48, (f'<rect x="18" y="2" width="22" height="24" rx="6" fill="{c["main"]}" {outline()}/>'
                     f'<ellipse cx="29" cy="32" rx="26" ry="13" fill="{c["main"]}" {outline()}/>'
                     f'<ellipse cx="29" cy="36" rx="9" ry="5" fill="#ff9bd0"/>'
                     + "".join(f'<circle cx="{x}" cy="27" r="3.5" fill="#ff9bd0"/>' for x in (17, 29, 41)))
@@ -244,7 +244,7 @@ def fuzz_teeth(c):
 
 
 def fuzz_curl(c):
-    return 44, 44, (f'<path d="M22,42 C4,40 2,18 16,10 C28,4 40,14 34,24 C30,30 22,28 22,22" fill="none" '
+    return 44, 50, (f'<path d="M22,42 C4,40 2,18 16,10 C28,4 40,14 34,24 C30,30 22,28 22,22" fill="none" '
                     f'stroke="{INK}" stroke-width="13" stroke-linecap="round"/>'
                     f'<path d="M22,42 C4,40 2,18 16,10 C28,4 40,14 34,24 C30,30 22,28 22,22" fill="none" '
                     f'stroke="{c["dark"]}" stroke-width="7" stroke-linecap="round"/>')
@@ -276,7 +276,7 @@ def pear_eye(c):
 
 
 def pear_wink(c):
-    return 44, 30, (f'<path d="M4,12 Q22,30 40,12" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
+    return 44, 34, (f'<path d="M4,12 Q22,30 40,12" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
                     f'<path d="M10,20 l-6,6 M22,24 v7 M34,20 l6,6" {outline(3)}/>')
 
 

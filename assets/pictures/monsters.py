@@ -112,12 +112,13 @@ def ears(c):
 
 def arm(c, left):
     flip = 'transform="translate(62,0) scale(-1,1)"' if not left else ""
-    return 62, 84, (f'<g {flip}><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{INK}" stroke-width="17" '
+    # Drawn a little smaller than its frame, so that no end of it is cut off.
+    return 62, 84, (f'<g {flip}><g transform="translate(3,4) scale(0.9)"><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{INK}" stroke-width="17" '
                     f'stroke-linecap="round"/><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{c["main"]}" '
                     f'stroke-width="10" stroke-linecap="round"/>'
                     f'<circle cx="16" cy="22" r="13" fill="{c["main"]}" {outline()}/>'
                     f'<path d="M6,12 l-4,-8 M14,8 l-1,-8 M23,9 l3,-8" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-                    f'<path d="M6,12 l-4,-8 M14,8 l-1,-8 M23,9 l3,-8" stroke="{c["main"]}" stroke-width="3" stroke-linecap="round"/></g>')
+                    f'<path d="M6,12 l-4,-8 M14,8 l-1,-8 M23,9 l3,-8" stroke="{c["main"]}" stroke-width="3" stroke-linecap="round"/></g></g>')
 
 
 def arm_left(c):
@@ -168,10 +169,10 @@ def bowtie(c):
 
 
 def tail(c):
-    return 70, 56, (f'<path d="M6,50 C30,54 52,44 56,24" fill="none" stroke="{INK}" stroke-width="15" '
+    return 70, 56, (f'<g transform="translate(4,2) scale(0.88)"><path d="M6,50 C30,54 52,44 56,24" fill="none" stroke="{INK}" stroke-width="15" '
                     f'stroke-linecap="round"/><path d="M6,50 C30,54 52,44 56,24" fill="none" '
                     f'stroke="{c["main"]}" stroke-width="8" stroke-linecap="round"/>'
-                    f'<path d="M56,24 L46,10 L58,14 L62,2 L66,18 Z" fill="{c["accent"]}" {outline(3)}/>')
+                    f'<path d="M56,24 L46,10 L58,14 L62,2 L66,18 Z" fill="{c["accent"]}" {outline(3)}/></g>')
 
 
 def glasses(c):

@@ -100,6 +100,25 @@ TEST(MonsterKits, EveryOfferedPartIsOnePiece) {
   }
 }
 
+// A part drawn beyond its rectangle shows a straight cut where the rectangle ends: on the
+// rectangle's border only an outline's soft edge may lie, nothing fully solid.
+TEST(MonsterKits, OfferedPartsAreNotCutOffAtTheirRectangles) {
+  for (int n = 1; n <= monsterCount(); ++n) {
+    SCOPED_TRACE(sheetPath(n));
+    const Kit kit = readKit(kitPath(n));
+    Picture sheet(sheetPath(n));
+    ASSERT_TRUE(sheet.ok()) << sheet.error();
+    for (const KitPart &p : kit.parts) {
+      if (!p.offered()) continue;
+      const Rect &r = p.sheet;
+      int cut = 0;
+      for (int x = r.x1; x < r.x2; ++x) cut += (sheet.alpha(x, r.y1) >= 250) + (sheet.alpha(x, r.y2 - 1) >= 250);
+      for (int y = r.y1; y < r.y2; ++y) cut += (sheet.alpha(r.x1, y) >= 250) + (sheet.alpha(r.x2 - 1, y) >= 250);
+      EXPECT_EQ(cut, 0) << "part " << p.number << " " << describe(r) << " is cut off at its border";
+    }
+  }
+}
+
 // Each monster is a creature of its own: its body has a shape no other body has, and at least
 // eight of the parts it offers have an outline that no part of another kit has (a part
 // recoloured for another monster has the same outline).
@@ -175,9 +194,11 @@ TEST(MonsterKits, TrayPlacesLieInTheLeftStripApartAndClearOfTheClearButton) {
       }
       EXPECT_TRUE(tray.inside(strip));
       EXPECT_FALSE(tray.overlaps(clearButton));
-      for (std::size_t j = i + 1; j < kit.parts.size(); ++j)
-        if (kit.parts[j].offered())
+      for (std::size_t j = i + 1; j < kit.parts.size(); ++j) {
+        if (kit.parts[j].offered()) {
           EXPECT_FALSE(tray.overlaps(kit.parts[j].tray())) << "part " << kit.parts[j].number;
+        }
+      }
     }
   }
 }
