@@ -391,3 +391,76 @@ def dino_egg(c):
                     'stroke-width="2.5" stroke-linejoin="round"/>'
                     + "".join(f'<circle cx="{x}" cy="{y}" r="3" fill="{c["main"]}"/>' for x, y in
                               ((12, 34), (24, 36), (20, 12))))
+
+
+# ---- the yellow bumblebee ----------------------------------------------------------------
+
+def bee_body(c, w, h):
+    cx, cy, rx, ry = w / 2, h / 2 + 2, w / 2 - 6, h / 2 - 8
+    stripes = "".join(f'<path d="M0,{h * y:.1f} Q{cx},{h * y + 18:.1f} {w},{h * y:.1f} V{h * y + 26:.1f} '
+                      f'Q{cx},{h * y + 44:.1f} 0,{h * y + 26:.1f} Z" fill="{c["dark"]}"/>' for y in (0.38, 0.66))
+    return (f'<defs><clipPath id="beebody"><ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"/></clipPath></defs>'
+            f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{c["main"]}"/>'
+            f'<g clip-path="url(#beebody)">{stripes}</g>'
+            f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="none" {outline(5)}/>'
+            f'<ellipse cx="{cx - rx * 0.42:.1f}" cy="{cy - ry * 0.7:.1f}" rx="18" ry="9" fill="{WHITE}" opacity="0.5"/>')
+
+
+def bee_eye(c):
+    heart = ('M23,20 C21,15 13,15 13,22 C13,27 19,30 23,34 C27,30 33,27 33,22 C33,15 25,15 23,20 Z')
+    return 46, 46, (f'<circle cx="23" cy="23" r="20" fill="{WHITE}" {outline()}/>'
+                    f'<path d="{heart}" fill="#ef3b36" {outline(2)}/>'
+                    f'<circle cx="18" cy="20" r="2.5" fill="{WHITE}"/>')
+
+
+def bee_antenna(c):
+    from common import star
+    return 40, 60, (thick_line("M30,52 C30,40 16,36 16,24", INK, 1.5) + star(16, 16, 11, "#ff6fb5", INK, 2.5))
+
+
+def bee_wing(c):
+    return 60, 50, (f'<path d="M56,40 C40,46 8,40 4,22 C2,8 18,2 30,8 C44,14 54,28 56,40 Z" fill="#d8f4ff" {outline()}/>'
+                    '<path d="M52,38 C40,30 26,22 12,16 M50,40 C38,38 24,34 14,30" fill="none" stroke="#8fcfee" '
+                    'stroke-width="2.5" stroke-linecap="round"/>'
+                    f'<ellipse cx="20" cy="14" rx="7" ry="4" fill="{WHITE}"/>')
+
+
+def bee_arm(c):
+    fingers = "".join(f'<ellipse cx="{x}" cy="{y}" rx="4.5" ry="7" transform="rotate({a} {x} {y})" fill="{WHITE}" '
+                      f'{outline(2.5)}/>' for x, y, a in ((10, 16, -40), (16, 11, -15), (24, 10, 10)))
+    return 52, 54, (thick_line("M42,44 L32,38 L23,26", c["dark"], 5) + fingers +
+                    f'<circle cx="21" cy="23" r="10" fill="{WHITE}" {outline(3)}/>')
+
+
+def bee_shoe(c):
+    return 56, 40, (f'<rect x="24" y="4" width="10" height="16" rx="3" fill="{c["dark"]}" {outline(3)}/>'
+                    f'<path d="M4,32 C4,18 18,16 28,18 C42,18 52,22 52,30 V34 H4 Z" fill="#ef3b36" {outline()}/>'
+                    f'<path d="M4,34 H52" stroke="{INK}" stroke-width="3.5" stroke-linecap="round"/>'
+                    f'<ellipse cx="16" cy="24" rx="6" ry="3" fill="{WHITE}" opacity="0.6"/>')
+
+
+def bee_smile(c):
+    return 56, 32, (f'<path d="M6,6 Q28,14 50,6 Q46,28 28,28 Q10,28 6,6 Z" fill="#a3173f" {outline()}/>'
+                    f'<path d="M20,22 Q28,16 36,22 Q28,28 20,22 Z" fill="#ff6f91"/>'
+                    f'<path d="M4,4 Q2,10 6,12 M52,4 Q54,10 50,12" fill="none" {outline(2.5)}/>')
+
+
+def bee_stinger(c):
+    return 40, 34, (f'<path d="M4,6 C14,2 22,10 36,17 C22,24 14,32 4,28 C8,22 8,12 4,6 Z" fill="{c["dark"]}" {outline()}/>'
+                    f'<path d="M10,10 C14,14 14,22 10,25" fill="none" stroke="{c["main"]}" stroke-width="3" '
+                    'stroke-linecap="round"/>')
+
+
+def bee_honey(c):
+    return 48, 50, (f'<path d="M8,18 C2,30 6,46 24,46 C42,46 46,30 40,18 Z" fill="#ffb01a" {outline()}/>'
+                    f'<rect x="6" y="10" width="36" height="10" rx="4" fill="#9a5b2e" {outline(3)}/>'
+                    f'<path d="M14,20 Q14,30 18,30 Q20,30 20,20" fill="#ffd31a" {outline(2)}/>'
+                    f'<rect x="20" y="3" width="8" height="9" rx="2" fill="#ef3b36" {outline(2.5)}/>'
+                    f'<ellipse cx="30" cy="34" rx="5" ry="3" fill="{WHITE}" opacity="0.6"/>')
+
+
+def bee_tulip(c):
+    return 40, 60, (thick_line("M20,54 V30", "#4cc43a", 3) +
+                    f'<path d="M20,46 C10,46 4,40 4,34 C12,34 18,38 20,46 Z" fill="#7be05a" {outline(2.5)}/>'
+                    f'<path d="M6,8 L13,16 L20,4 L27,16 L34,8 C36,24 30,32 20,32 C10,32 4,24 6,8 Z" fill="#ff6fb5" '
+                    f'{outline(3)}/>')

@@ -261,6 +261,11 @@ MONSTERS = [
      "parts": [cr.dino_eye, *cr.sided(cr.dino_horn), cr.dino_crest, *cr.sided(cr.dino_foot),
                *cr.sided(cr.dino_arm), cr.dino_grin, cr.dino_tail, cr.dino_egg,
                nose_clown, nose_snout, mouth_o, hat_party, crown, hat_top, bowtie, glasses, moustache]},
+    {"body": cr.bee_body, "rect": (335, 150, 555, 388), "legacy": 0,
+     "colours": {"main": "#ffd31a", "dark": "#6b3b1f", "belly": "#fff3c4", "iris": "#ef3b36", "accent": "#ff6fb5"},
+     "parts": [cr.bee_eye, *cr.sided(cr.bee_antenna), *cr.sided(cr.bee_wing), *cr.sided(cr.bee_arm),
+               *cr.sided(cr.bee_shoe), cr.bee_smile, cr.bee_stinger, cr.bee_honey, cr.bee_tulip,
+               nose_clown, hat_party, crown, hat_top, bowtie, glasses, moustache, mouth_o]},
 ]
 
 

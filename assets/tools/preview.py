@@ -88,7 +88,7 @@ def dressing(n):
     out = []
     for name in names:
         kind = ("eye" if name.endswith("_eye") else
-                "mouth" if any(k in name for k in ("grin", "grille", "snaggle", "teeth", "kiss")) else
+                "mouth" if any(k in name for k in ("grin", "grille", "snaggle", "teeth", "kiss", "smile")) else
                 "left" if name.endswith("_left") else "right" if name.endswith("_right") else None)
         if kind in spots and spots[kind]:
             out.append((name, spots[kind].pop(0)))
@@ -97,10 +97,11 @@ def dressing(n):
         elif kind in ("left", "right"):
             k = -1 if kind == "left" else 1
             role = name.rsplit("_", 1)[0]
-            fy = (0.95 if any(f in role for f in ("foot", "claw", "paw", "sneaker", "flipper")) else
-                  0.55 if any(a in role for a in ("arm", "tentacle", "wing")) else
+            fy = (0.95 if any(f in role for f in ("foot", "claw", "paw", "sneaker", "flipper", "shoe")) else
+                  0.3 if "wing" in role else
+                  0.55 if any(a in role for a in ("arm", "tentacle")) else
                   0.12 if any(e in role for e in ("ear", "fin", "dial")) else -0.02)
-            fx = 0.5 + k * {0.95: 0.28, 0.55: 0.55, 0.12: 0.48}.get(fy, 0.22)
+            fx = 0.5 + k * {0.95: 0.28, 0.55: 0.55, 0.3: 0.55, 0.12: 0.48}.get(fy, 0.22)
             out.append((name, (fx, fy)))
     return out
 
