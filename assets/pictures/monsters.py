@@ -4,7 +4,8 @@ monster's picture sheet, laid out in the parts tray, and written as the kit INI 
 Layout rules the game relies on: the body lies in the sheet exactly where it stands on the
 screen; the tray places lie in the left strip (x below 250) and clear of the clear button at
 (202, 420); the body stays clear of the arrows and plate (top right), the bin (bottom right)
-and the print button (286, 405)."""
+and the print button (286, 405). Saved monsters store part numbers: a kit's parts keep their
+numbers and sheet rectangles, and new parts go at the end of its list."""
 import os
 
 import numpy as np
@@ -225,7 +226,10 @@ def body_tall(c, w, h):
 # their numbers and rectangles, so monsters saved with them still show them, but the tray no
 # longer offers them; their single-piece forms come at the end of the kits.
 PAIRS = {eyes_pair, eyes_stalk, eyes_sleepy, horns, antennae, ears, feet}
-OFF_SCREEN = -1000   # the tray place of a part the tray no longer offers
+# The tray place of a part the tray no longer offers: the game's tray search stops at the
+# first box under the pointer, switched off or not, so that box lies where no pointer in the
+# window can be.
+OFF_SCREEN = -1000
 
 MONSTERS = [
     {"body": body_blob, "rect": (355, 110, 535, 386), "legacy": 17,
