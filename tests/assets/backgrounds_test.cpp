@@ -58,10 +58,6 @@ std::vector<Painted> paintedAreas() {
   std::vector<Painted> rows = {
       // Title menu: the options area is 199 < x < 430, 402 < y < 480; the quit area
       // 558 < x < 640, 421 < y < 480.
-      edge(kTitle, "options plate, left side", {206, 408, 206, 474}, 60),
-      edge(kTitle, "options plate, right side", {424, 408, 424, 474}, 60),
-      edge(kTitle, "options plate, top", {206, 408, 424, 408}, 60),
-      edge(kTitle, "options plate, bottom", {206, 474, 424, 474}, 60),
       colour(kTitle, "options plate's wood", {212, 440, 224, 452}, 0xf2b056, 24),
       clear(kTitle, "options area left of the plate", {200, 403, 204, 480}),
       clear(kTitle, "options area right of the plate", {426, 403, 430, 480}),
@@ -81,15 +77,7 @@ std::vector<Painted> paintedAreas() {
       edge(kOptions, "upper panel, top", {14, 118, 454, 118}, 20),
       edge(kOptions, "upper panel, bottom", {14, 176, 454, 176}, 20),
       edge(kOptions, "lower panel, top", {14, 194, 454, 194}, 20),
-      edge(kOptions, "full-screen box, left", {304, 250, 304, 296}, 60),
-      edge(kOptions, "full-screen box, right", {354, 250, 354, 296}, 60),
-      edge(kOptions, "full-screen box, top", {304, 250, 354, 250}, 60),
-      edge(kOptions, "full-screen box, bottom", {304, 296, 354, 296}, 60),
       colour(kOptions, "full-screen box, empty", {315, 262, 343, 285}, 0xffffff, 8),
-      edge(kOptions, "printing box, left", {304, 318, 304, 364}, 60),
-      edge(kOptions, "printing box, right", {354, 318, 354, 364}, 60),
-      edge(kOptions, "printing box, top", {304, 318, 354, 318}, 60),
-      edge(kOptions, "printing box, bottom", {304, 364, 354, 364}, 60),
       colour(kOptions, "printing box, empty", {315, 330, 343, 353}, 0xffffff, 8),
       colour(kOptions, "back button's green", {580, 453, 585, 458}, 0x4bb73b, 24),
       clear(kOptions, "back area left of the button", {559, 422, 569, 480}),
@@ -98,10 +86,6 @@ std::vector<Painted> paintedAreas() {
       // Drawing board: the grid of 16-pixel cells from (70, 37), the pen frame around the
       // current pen at (502, 416).
       colour(kBoard, "a cell of the grid", {72, 39, 84, 51}, 0xfffdf4, 6),
-      edge(kBoard, "pen frame, left", {499, 413, 499, 435}, 60),
-      edge(kBoard, "pen frame, right", {521, 413, 521, 435}, 60),
-      edge(kBoard, "pen frame, top", {499, 413, 521, 413}, 60),
-      edge(kBoard, "pen frame, bottom", {499, 435, 521, 435}, 60),
       colour(kBoard, "pen frame, empty around the pen", {501, 415, 520, 434}, 0xfffdf4, 8),
       colour(kBoard, "the eraser", {347, 423, 352, 428}, 0xff9bd0, 20),
       clear(kBoard, "palette end", {369, 418, 372, 446}),
@@ -112,6 +96,19 @@ std::vector<Painted> paintedAreas() {
       colour(kWorkshop, "tray panel", {90, 230, 110, 250}, 0x58bef5, 20),
       clear(kWorkshop, "tray, room for the parts", {8, 8, 242, 472}),
   };
+  // Outlined boxes: an edge on each of the four sides.
+  const struct { const char *picture, *what; Rect box; } outlined[] = {
+      {kTitle, "options plate", {206, 408, 424, 474}},
+      {kOptions, "full-screen box", {304, 250, 354, 296}},
+      {kOptions, "printing box", {304, 318, 354, 364}},
+      {kBoard, "pen frame", {499, 413, 521, 435}},
+  };
+  for (const auto &o : outlined) {
+    const Rect &b = o.box;
+    for (const Rect &side : {Rect{b.x1, b.y1, b.x1, b.y2}, Rect{b.x2, b.y1, b.x2, b.y2}, Rect{b.x1, b.y1, b.x2, b.y1},
+                             Rect{b.x1, b.y2, b.x2, b.y2}})
+      rows.push_back(edge(o.picture, o.what, side, 60));
+  }
   for (int c = 1; c < 32; ++c) rows.push_back(edge(kBoard, "grid column line", {70 + 16 * c, 37, 70 + 16 * c, 373}, 4));
   for (int r = 1; r < 21; ++r) rows.push_back(edge(kBoard, "grid row line", {70, 37 + 16 * r, 582, 37 + 16 * r}, 4));
   for (int p = 0; p < 10; ++p) {

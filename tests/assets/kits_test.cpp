@@ -82,27 +82,10 @@ TEST(MonsterKits, FirstKitsKeepTheirPartNumbersAndRectangles) {
   }
 }
 
-// A part is one piece (one eye, one ear) so that a child places them one at a time.
-TEST(MonsterKits, EveryOfferedPartIsOnePiece) {
-  for (int n = 1; n <= monsterCount(); ++n) {
-    SCOPED_TRACE(sheetPath(n));
-    const Kit kit = readKit(kitPath(n));
-    Picture sheet(sheetPath(n));
-    ASSERT_TRUE(sheet.ok()) << sheet.error();
-    for (const KitPart &p : kit.parts) {
-      if (!p.offered()) continue;
-      const std::vector<long> pieces = sheet.pieceSizes(p.sheet);
-      ASSERT_FALSE(pieces.empty()) << "part " << p.number;
-      EXPECT_TRUE(pieces.size() == 1 || pieces[1] <= 4)
-          << "part " << p.number << " " << describe(p.sheet) << " falls apart: a second piece of " << pieces[1]
-          << " pixels";
-    }
-  }
-}
-
-// A part drawn beyond its rectangle shows a straight cut where the rectangle ends: on the
-// rectangle's border only an outline's soft edge may lie, nothing fully solid.
-TEST(MonsterKits, OfferedPartsAreNotCutOffAtTheirRectangles) {
+// Every part the tray offers is one piece (one eye, one ear), so that a child places them
+// one at a time, and whole: a part drawn beyond its rectangle shows a straight cut where the
+// rectangle ends, so on the border only an outline's soft edge may lie, nothing fully solid.
+TEST(MonsterKits, EveryOfferedPartIsOneWholePiece) {
   for (int n = 1; n <= monsterCount(); ++n) {
     SCOPED_TRACE(sheetPath(n));
     const Kit kit = readKit(kitPath(n));
@@ -111,10 +94,14 @@ TEST(MonsterKits, OfferedPartsAreNotCutOffAtTheirRectangles) {
     for (const KitPart &p : kit.parts) {
       if (!p.offered()) continue;
       const Rect &r = p.sheet;
+      SCOPED_TRACE("part " + std::to_string(p.number) + " " + describe(r));
+      const std::vector<long> pieces = sheet.pieceSizes(r);
+      ASSERT_FALSE(pieces.empty());
+      EXPECT_TRUE(pieces.size() == 1 || pieces[1] <= 4) << "falls apart: a second piece of " << pieces[1] << " pixels";
       int cut = 0;
       for (int x = r.x1; x < r.x2; ++x) cut += (sheet.alpha(x, r.y1) >= 250) + (sheet.alpha(x, r.y2 - 1) >= 250);
       for (int y = r.y1; y < r.y2; ++y) cut += (sheet.alpha(r.x1, y) >= 250) + (sheet.alpha(r.x2 - 1, y) >= 250);
-      EXPECT_EQ(cut, 0) << "part " << p.number << " " << describe(r) << " is cut off at its border";
+      EXPECT_EQ(cut, 0) << "cut off at its border";
     }
   }
 }
