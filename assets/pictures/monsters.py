@@ -4,9 +4,13 @@ monster's picture sheet, laid out in the parts tray, and written as the kit INI 
 Layout rules the game relies on: the body lies in the sheet exactly where it stands on the
 screen; the tray places lie in the left strip (x below 250) and clear of the clear button at
 (202, 420); the body stays clear of the arrows and plate (top right), the bin (bottom right)
-and the print button (286, 405)."""
+and the print button (286, 405). Saved monsters store part numbers: a kit's parts keep their
+numbers and sheet rectangles, and new parts go at the end of its list."""
 import os
 
+import numpy as np
+
+import creatures as cr
 from common import INK, document, place
 
 SHEET_W, SHEET_H = 640, 480
@@ -109,12 +113,13 @@ def ears(c):
 
 def arm(c, left):
     flip = 'transform="translate(62,0) scale(-1,1)"' if not left else ""
-    return 62, 84, (f'<g {flip}><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{INK}" stroke-width="17" '
+    # Drawn a little smaller than its frame, so that no end of it is cut off.
+    return 62, 84, (f'<g {flip}><g transform="translate(3,4) scale(0.9)"><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{INK}" stroke-width="17" '
                     f'stroke-linecap="round"/><path d="M56,80 C40,72 22,56 18,30" fill="none" stroke="{c["main"]}" '
                     f'stroke-width="10" stroke-linecap="round"/>'
                     f'<circle cx="16" cy="22" r="13" fill="{c["main"]}" {outline()}/>'
                     f'<path d="M6,12 l-4,-8 M14,8 l-1,-8 M23,9 l3,-8" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-                    f'<path d="M6,12 l-4,-8 M14,8 l-1,-8 M23,9 l3,-8" stroke="{c["main"]}" stroke-width="3" stroke-linecap="round"/></g>')
+                    f'<path d="M6,12 l-4,-8 M14,8 l-1,-8 M23,9 l3,-8" stroke="{c["main"]}" stroke-width="3" stroke-linecap="round"/></g></g>')
 
 
 def arm_left(c):
@@ -165,10 +170,10 @@ def bowtie(c):
 
 
 def tail(c):
-    return 70, 56, (f'<path d="M6,50 C30,54 52,44 56,24" fill="none" stroke="{INK}" stroke-width="15" '
+    return 70, 56, (f'<g transform="translate(4,2) scale(0.88)"><path d="M6,50 C30,54 52,44 56,24" fill="none" stroke="{INK}" stroke-width="15" '
                     f'stroke-linecap="round"/><path d="M6,50 C30,54 52,44 56,24" fill="none" '
                     f'stroke="{c["main"]}" stroke-width="8" stroke-linecap="round"/>'
-                    f'<path d="M56,24 L46,10 L58,14 L62,2 L66,18 Z" fill="{c["accent"]}" {outline(3)}/>')
+                    f'<path d="M56,24 L46,10 L58,14 L62,2 L66,18 Z" fill="{c["accent"]}" {outline(3)}/></g>')
 
 
 def glasses(c):
@@ -217,43 +222,81 @@ def body_tall(c, w, h):
             + f'<ellipse cx="{w * 0.3}" cy="{h * 0.14}" rx="12" ry="8" fill="#ffffff" opacity="0.45"/>')
 
 
+# The pair parts of the first kits: two eyes, two horns, two feet in one picture. They keep
+# their numbers and rectangles, so monsters saved with them still show them, but the tray no
+# longer offers them; their single-piece forms come at the end of the kits.
+PAIRS = {eyes_pair, eyes_stalk, eyes_sleepy, horns, antennae, ears, feet}
+# The tray place of a part the tray no longer offers: the game's tray search stops at the
+# first box under the pointer, switched off or not, so that box lies where no pointer in the
+# window can be.
+OFF_SCREEN = -1000
+
 MONSTERS = [
-    {"body": body_blob, "rect": (355, 110, 535, 386),
+    {"body": body_blob, "rect": (355, 110, 535, 386), "legacy": 17,
      "colours": {"main": "#6bd34a", "dark": "#3f9a2a", "belly": "#c8f5a0", "iris": "#3ab4f2", "accent": "#ff6fb5"},
      "parts": [eye_single, eyes_pair, eyes_stalk, mouth_smile, mouth_tongue, mouth_o, nose_clown,
-               horns, antennae, ears, arm_left, arm_right, feet, hat_party, bowtie, glasses, moustache]},
-    {"body": body_box, "rect": (345, 122, 545, 386),
+               horns, antennae, ears, arm_left, arm_right, feet, hat_party, bowtie, glasses, moustache,
+               cr.blob_eye, *cr.sided(cr.blob_horn), *cr.sided(cr.blob_fin), *cr.sided(cr.blob_foot),
+               cr.blob_grin, cr.blob_sprout, cr.blob_daisy]},
+    {"body": body_box, "rect": (345, 122, 545, 386), "legacy": 16,
      "colours": {"main": "#9b6bff", "dark": "#6a3fd0", "belly": "#e2d4ff", "iris": "#ffb01a", "accent": "#ffd31a"},
      "parts": [eyes_pair, eyes_sleepy, eye_single, mouth_fangs, mouth_smile, mouth_o, nose_snout,
-               antennae, horns, ears, arm_left, arm_right, feet, hat_top, crown, moustache]},
-    {"body": body_tall, "rect": (367, 96, 523, 388),
+               antennae, horns, ears, arm_left, arm_right, feet, hat_top, crown, moustache,
+               cr.box_eye, *cr.sided(cr.box_bolt), *cr.sided(cr.box_dial), *cr.sided(cr.box_sneaker),
+               cr.box_grille, cr.box_key, cr.box_bulb, bowtie]},
+    {"body": body_tall, "rect": (367, 96, 523, 388), "legacy": 16,
      "colours": {"main": "#ff9f3a", "dark": "#d8701a", "belly": "#ffe3b8", "iris": "#4cc43a", "accent": "#3ab4f2"},
      "parts": [eyes_stalk, eyes_sleepy, eyes_pair, mouth_tongue, mouth_fangs, mouth_smile, nose_clown,
-               nose_snout, horns, ears, arm_left, arm_right, feet, crown, hat_party, tail]},
+               nose_snout, horns, ears, arm_left, arm_right, feet, crown, hat_party, tail,
+               cr.tall_eye, *cr.sided(cr.tall_ram), *cr.sided(cr.tall_bat_ear), *cr.sided(cr.tall_claw),
+               cr.tall_snaggle, cr.tall_tuft, *cr.sided(cr.tall_wing)]},
+    {"body": cr.fuzz_body, "rect": (335, 130, 555, 388), "legacy": 0,
+     "colours": {"main": "#3ab4f2", "dark": "#1f7fc4", "belly": "#c8f0ff", "iris": "#9146d8", "accent": "#ffd31a"},
+     "parts": [cr.fuzz_eye, *cr.sided(cr.fuzz_antenna), *cr.sided(cr.fuzz_ear), *cr.sided(cr.fuzz_paw),
+               *cr.sided(cr.fuzz_arm), cr.fuzz_teeth, cr.fuzz_curl, cr.fuzz_bow,
+               nose_clown, nose_snout, mouth_smile, mouth_o, hat_party, crown, hat_top, glasses, moustache]},
+    {"body": cr.pear_body, "rect": (350, 100, 540, 388), "legacy": 0,
+     "colours": {"main": "#ff7fc0", "dark": "#e0509a", "belly": "#ffe0f0", "iris": "#3ab4f2", "accent": "#9146d8"},
+     "parts": [cr.pear_eye, cr.pear_wink, cr.pear_horn, *cr.sided(cr.pear_bunny_ear), *cr.sided(cr.pear_flipper),
+               *cr.sided(cr.pear_tentacle), cr.pear_kiss, cr.pear_heart, cr.pear_tiara,
+               nose_clown, nose_snout, mouth_smile, mouth_o, hat_party, hat_top, bowtie, glasses, moustache]},
+    {"body": cr.dino_body, "rect": (320, 150, 570, 388), "legacy": 0,
+     "colours": {"main": "#2fc9b5", "dark": "#1b9a88", "belly": "#d4fff5", "iris": "#ff8c1a", "accent": "#ff8c1a"},
+     "parts": [cr.dino_eye, *cr.sided(cr.dino_horn), cr.dino_crest, *cr.sided(cr.dino_foot),
+               *cr.sided(cr.dino_arm), cr.dino_grin, cr.dino_tail, cr.dino_egg,
+               nose_clown, nose_snout, mouth_o, hat_party, crown, hat_top, bowtie, glasses, moustache]},
+    {"body": cr.bee_body, "rect": (335, 150, 555, 388), "legacy": 0,
+     "colours": {"main": "#ffd31a", "dark": "#6b3b1f", "belly": "#fff3c4", "iris": "#ef3b36", "accent": "#ff6fb5"},
+     "parts": [cr.bee_eye, *cr.sided(cr.bee_antenna), *cr.sided(cr.bee_wing), *cr.sided(cr.bee_arm),
+               *cr.sided(cr.bee_shoe), cr.bee_smile, cr.bee_stinger, cr.bee_honey, cr.bee_tulip,
+               nose_clown, hat_party, crown, hat_top, bowtie, glasses, moustache, mouth_o]},
 ]
 
 
-def pack_tray(sizes, sides):
-    """Places the parts row by row in the tray, tallest first, each row centred, a left-hand
-    part (side -1) at its row's left end and a right-hand part (+1) at its right; returns [(dx, dy)]."""
-    rows, row, x, y, row_h = [], [], TRAY_LEFT, TRAY_TOP, 0
-    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], i))
+def pack_tray(sizes, sides, groups):
+    """Places the parts row by row in the tray, tallest first with the two parts of a group
+    (a left and a right ear) side by side, each row centred, the left-hand parts (side -1) to
+    the left and the right-hand parts (+1) to the right, mirrored; the rows are spread over
+    the tray as far as they fit. Returns [(dx, dy)]."""
+    tallest = {}
+    for i, g in enumerate(groups):
+        tallest[g] = max(tallest.get(g, (0, i))[0], sizes[i][1]), min(tallest.get(g, (0, i))[1], i)
+    order = sorted(range(len(sizes)), key=lambda i: (-tallest[groups[i]][0], tallest[groups[i]][1], sides[i]))
+    units = []
     for i in order:
-        w, h = sizes[i]
-        # The whole row, this part included, must end left of the clear button when the
-        # row reaches down to it.
-        limit = CLEAR_BUTTON_X if y + max(row_h, h) > CLEAR_BUTTON_Y else TRAY_RIGHT
-        if row and x + w > limit:
-            rows.append((row, y, row_h))
-            y += row_h + GAP
-            row, x, row_h = [], TRAY_LEFT, 0
-        row.append(i)
-        x += w + GAP
-        row_h = max(row_h, h)
-    rows.append((row, y, row_h))
+        if units and groups[units[-1][-1]] == groups[i]:
+            units[-1].append(i)
+        else:
+            units.append([i])
+    for row_gap in range(26, GAP - 1, -1):
+        rows = rows_of(units, sizes, row_gap)
+        if rows[-1][1] + rows[-1][2] <= TRAY_BOTTOM:
+            break
+    else:
+        raise ValueError(f"the parts do not fit in the tray (bottom {rows[-1][1] + rows[-1][2]})")
     places = [None] * len(sizes)
     for row, top, row_h in rows:
-        row = sorted(row, key=lambda i: (sides[i], i))
+        row = sorted(row, key=lambda i: (sides[i], i * (-1 if sides[i] > 0 else 1)))
         width = sum(sizes[i][0] for i in row) + GAP * (len(row) - 1)
         right = CLEAR_BUTTON_X if top + row_h > CLEAR_BUTTON_Y else TRAY_RIGHT
         x = TRAY_LEFT + (right - TRAY_LEFT - width) // 2
@@ -261,14 +304,33 @@ def pack_tray(sizes, sides):
             w, h = sizes[i]
             places[i] = (x, top + (row_h - h) // 2)
             x += w + GAP
-    bottom = rows[-1][1] + rows[-1][2]
-    if bottom > TRAY_BOTTOM:
-        raise ValueError(f"the parts do not fit in the tray (bottom {bottom})")
     return places
 
 
+def rows_of(units, sizes, row_gap):
+    """Fills rows of the tray with the units (lists of parts that stay together) in their
+    order; returns [(parts, top, height)]."""
+    rows, row, x, y, row_h = [], [], TRAY_LEFT, TRAY_TOP, 0
+    for unit in units:
+        w = sum(sizes[i][0] for i in unit) + GAP * (len(unit) - 1)
+        h = max(sizes[i][1] for i in unit)
+        # The whole row, this part included, must end left of the clear button when the
+        # row reaches down to it.
+        limit = CLEAR_BUTTON_X if y + max(row_h, h) > CLEAR_BUTTON_Y else TRAY_RIGHT
+        if row and x + w > limit:
+            rows.append((row, y, row_h))
+            y += row_h + row_gap
+            row, x, row_h = [], TRAY_LEFT, 0
+        row += unit
+        x += w + GAP
+        row_h = max(row_h, h)
+    rows.append((row, y, row_h))
+    return rows
+
+
 def pack_sheet(sizes, body):
-    """Places the parts in the sheet left of the body, then right of it; returns [(x, y)]."""
+    """Places the parts in the sheet left of the body, then right of it; returns [(x, y)].
+    This is how the first kits were laid out: their parts keep these places."""
     x1, _, x2, _ = body
     zones = [(0, x1 - 4), (x2 + 4, SHEET_W)]
     places, zone, x, y, row_h = [], 0, zones[0][0], 0, 0
@@ -284,12 +346,49 @@ def pack_sheet(sizes, body):
     return places
 
 
+def pack_free(sizes, taken):
+    """Places each part at the first free spot of the sheet, row by row from the top left,
+    GAP pixels clear of the rectangles taken (x1, y1, x2, y2) and of the parts placed before it."""
+    used = np.zeros((SHEET_H, SHEET_W), dtype=np.int32)
+
+    def take(x1, y1, x2, y2):
+        used[max(0, y1 - GAP):min(SHEET_H, y2 + GAP), max(0, x1 - GAP):min(SHEET_W, x2 + GAP)] = 1
+
+    for rect in taken:
+        take(*rect)
+    places = []
+    for w, h in sizes:
+        sums = np.zeros((SHEET_H + 1, SHEET_W + 1), dtype=np.int64)
+        sums[1:, 1:] = used.cumsum(0).cumsum(1)
+        window = sums[h:, w:] - sums[:-h, w:] - sums[h:, :-w] + sums[:-h, :-w]
+        free = np.argwhere(window == 0)
+        if len(free) == 0:
+            raise ValueError(f"no room in the sheet for a part of {w} by {h}")
+        y, x = (int(v) for v in free[0])
+        places.append((x, y))
+        take(x, y, x + w, y + h)
+    return places
+
+
 def layout(monster):
+    """Draws the parts and returns them with their sheet places and tray places. The first
+    "legacy" parts keep the sheet places the first kits gave them; a pair part gets no tray
+    place on the screen."""
     drawn = [part(monster["colours"]) for part in monster["parts"]]
     sizes = [(w, h) for w, h, _ in drawn]
+    legacy = monster["legacy"]
+    sheet = pack_sheet(sizes[:legacy], monster["rect"])
+    taken = [monster["rect"]] + [(x, y, x + w, y + h) for (x, y), (w, h) in zip(sheet, sizes)]
+    sheet += pack_free(sizes[legacy:], taken)
+    offered = [i for i, part in enumerate(monster["parts"]) if part not in PAIRS]
     sides = [-1 if part.__name__.endswith("_left") else 1 if part.__name__.endswith("_right") else 0
              for part in monster["parts"]]
-    return drawn, pack_sheet(sizes, monster["rect"]), pack_tray(sizes, sides)
+    groups = [part.__name__.rsplit("_", 1)[0] if sides[i] else part.__name__
+              for i, part in enumerate(monster["parts"])]
+    tray = [(OFF_SCREEN, OFF_SCREEN)] * len(drawn)
+    for i, spot in zip(offered, pack_tray(*([v[i] for i in offered] for v in (sizes, sides, groups)))):
+        tray[i] = spot
+    return drawn, sheet, tray
 
 
 def sheet_svg(monster):
@@ -306,7 +405,8 @@ def kit_ini(monster):
     lines = ["[DATA]"]
     for i, ((w, h, _), (sx, sy), (dx, dy)) in enumerate(zip(drawn, sheet, tray), start=1):
         lines += [f"e{i}id={i}", f"e{i}x1={sx}", f"e{i}y1={sy}", f"e{i}x2={sx + w}", f"e{i}y2={sy + h}",
-                  f"e{i}dx={dx}", f"e{i}dy={dy}", f"active{i}=1"]
+                  f"e{i}dx={dx}", f"e{i}dy={dy}",
+                  f"active{i}={0 if monster['parts'][i - 1] in PAIRS else 1}"]
     x1, y1, x2, y2 = monster["rect"]
     lines += ["[MONSTER]", f"x1={x1}", f"x2={x2}", f"y1={y1}", f"y2={y2}"]
     return "".join(line + "\r\n" for line in lines)

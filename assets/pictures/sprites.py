@@ -160,15 +160,20 @@ def arrow(w, h, left):
 
 
 def plate():
-    # A plaque with a little monster head: the monster chooser.
+    # The monster chooser's sign, the same for every monster: a golden plaque with a window
+    # in which two googly eyes look out towards the arrows on either side, over a rainbow.
+    rainbow = "".join(f'<path d="M{14 + i * 4},54 A{22 - i * 4},{20 - i * 4} 0 0 1 {58 - i * 4},54" fill="none" '
+                      f'stroke="{col}" stroke-width="4"/>'
+                      for i, col in enumerate(("#ef3b36", "#ffd31a", "#4cc43a", "#3ab4f2")))
+    eye = lambda cx, px: (f'<circle cx="{cx}" cy="33" r="11" fill="#ffffff" stroke="{INK}" stroke-width="2.5"/>'
+                          f'<circle cx="{cx + px}" cy="34" r="5" fill="{INK}"/>'
+                          f'<circle cx="{cx + px + 1.5}" cy="31.5" r="1.8" fill="#ffffff"/>')
     return (f'<rect x="3" y="6" width="66" height="57" rx="12" fill="#ffd31a" stroke="{INK}" stroke-width="3.5"/>'
-            f'<rect x="9" y="12" width="54" height="45" rx="8" fill="#fff3c4" stroke="#e0a010" stroke-width="2"/>'
-            f'<path d="M24,22 L20,12 L30,20 Z M48,22 L52,12 L42,20 Z" fill="#ffe0b0" stroke="{INK}" '
-            'stroke-width="2" stroke-linejoin="round"/>'
-            f'<path d="M20,54 C16,34 22,20 36,20 C50,20 56,34 52,54 Z" fill="#9146d8" stroke="{INK}" stroke-width="2.5"/>'
-            f'<circle cx="36" cy="33" r="8" fill="#ffffff" stroke="{INK}" stroke-width="2"/>'
-            f'<circle cx="37" cy="34" r="3.5" fill="{INK}"/>'
-            f'<path d="M28,45 Q36,52 44,45" fill="none" stroke="{INK}" stroke-width="2.5" stroke-linecap="round"/>')
+            f'<rect x="9" y="12" width="54" height="45" rx="8" fill="#bfefff" stroke="#e0a010" stroke-width="2"/>'
+            f'<svg x="10" y="13" width="52" height="43" viewBox="10 13 52 43" overflow="hidden">{rainbow}</svg>'
+            + eye(24, -5) + eye(48, 5)
+            + star(36, 19, 4, "#ffffff", "#ffffff", 1)
+            + '<circle cx="9" cy="11" r="2" fill="#fff7c4"/><circle cx="63" cy="58" r="2" fill="#e0a010"/>')
 
 
 def button_sheet():

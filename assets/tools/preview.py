@@ -12,6 +12,9 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path[:0] = [HERE]
 import imageio  # noqa: E402
 
+sys.path[:0] = [os.path.join(os.path.dirname(HERE), "pictures")]
+import monsters  # noqa: E402
+
 
 def gfx(name):
     return imageio.read_picture(os.path.join(ROOT, "data", "gfx", name))
@@ -77,6 +80,32 @@ def flinter_screen():
     return screen
 
 
+def dressing(n):
+    """Where the preview puts the parts a monster has for itself alone: the name of each part
+    and the place of its centre as a share of the body's width and height."""
+    names = [p.__name__ for p in monsters.MONSTERS[n - 1]["parts"][monsters.MONSTERS[n - 1]["legacy"]:]]
+    spots = {"eye": [(0.32, 0.3), (0.68, 0.3), (0.5, 0.16)], "mouth": [(0.5, 0.55)]}
+    out = []
+    for name in names:
+        kind = ("eye" if name.endswith("_eye") else
+                "mouth" if any(k in name for k in ("grin", "grille", "snaggle", "teeth", "kiss", "smile")) else
+                "left" if name.endswith("_left") else "right" if name.endswith("_right") else None)
+        if kind in spots and spots[kind]:
+            out.append((name, spots[kind].pop(0)))
+            if kind == "eye" and spots["eye"]:
+                out.append((name, spots["eye"].pop(0)))
+        elif kind in ("left", "right"):
+            k = -1 if kind == "left" else 1
+            role = name.rsplit("_", 1)[0]
+            fy = (0.95 if any(f in role for f in ("foot", "claw", "paw", "sneaker", "flipper", "shoe")) else
+                  0.3 if "wing" in role else
+                  0.55 if any(a in role for a in ("arm", "tentacle")) else
+                  0.12 if any(e in role for e in ("ear", "fin", "dial")) else -0.02)
+            fx = 0.5 + k * {0.95: 0.28, 0.55: 0.55, 0.3: 0.55, 0.12: 0.48}.get(fy, 0.22)
+            out.append((name, (fx, fy)))
+    return out
+
+
 def workshop_screen(n, held):
     screen = gfx("zibberback.bmp").copy()
     btns, sheet, cloud = gfx("btns.tga"), gfx(f"monstre{n}.tga"), gfx("cloud.tga")
@@ -91,17 +120,18 @@ def workshop_screen(n, held):
     x1, y1, x2, y2 = (kit[("MONSTER", k)] for k in ("x1", "y1", "x2", "y2"))
     imageio.over(screen, crop(sheet, x1, y1, x2, y2), x1, y1)
     i = 1
-    parts = []
+    parts = {}
     while kit.get(("DATA", f"e{i}id")):
         p = [kit[("DATA", f"e{i}{k}")] for k in ("x1", "y1", "x2", "y2", "dx", "dy")]
-        parts.append(p)
-        imageio.over(screen, crop(sheet, *p[:4]), p[4], p[5])
+        if kit[("DATA", f"active{i}")] > 0:
+            imageio.over(screen, crop(sheet, *p[:4]), p[4], p[5])
+        parts[monsters.MONSTERS[n - 1]["parts"][i - 1].__name__] = p
         i += 1
-    # A few parts placed on the body: the first eye-like part, a mouth and a hat.
-    cx = (x1 + x2) // 2
-    for index, y in ((0, y1 + 50), (4, y1 + 130), (len(parts) - 2, y1 - 50)):
-        px1, py1, px2, py2 = parts[index][:4]
-        imageio.over(screen, crop(sheet, px1, py1, px2, py2), cx - (px2 - px1) // 2, y)
+    for name, (fx, fy) in dressing(n):
+        px1, py1, px2, py2 = parts[name][:4]
+        w, h = px2 - px1, py2 - py1
+        imageio.over(screen, crop(sheet, px1, py1, px2, py2),
+                     int(x1 + fx * (x2 - x1) - w / 2), int(y1 + fy * (y2 - y1) - h / 2))
     if held:
         imageio.over(screen, crop(cloud, 124, 0, 248, 124), 60, 200)
     imageio.over(screen, gfx("mouse.tga"), 120, 260)
@@ -149,7 +179,7 @@ def main():
     imageio.write_png(os.path.join(out, "title_low.png"), title_screen(1.57))
     imageio.write_png(os.path.join(out, "options.png"), options_screen())
     imageio.write_png(os.path.join(out, "flinter.png"), flinter_screen())
-    for n in (1, 2, 3):
+    for n in range(1, len(monsters.MONSTERS) + 1):
         imageio.write_png(os.path.join(out, f"workshop{n}.png"), workshop_screen(n, n == 2))
 
 

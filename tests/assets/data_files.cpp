@@ -76,6 +76,52 @@ long Picture::visibleOutside(const Rect &r, const Rect *holes, int holeCount) co
   return visible;
 }
 
+std::vector<long> Picture::pieceSizes(const Rect &r) const {
+  const int w = r.width(), h = r.height();
+  std::vector<char> seen(static_cast<std::size_t>(w) * h, 0);
+  std::vector<long> sizes;
+  std::vector<std::pair<int, int>> stack;
+  auto solid = [&](int x, int y) { return alpha(r.x1 + x, r.y1 + y) >= 128; };
+  for (int y0 = 0; y0 < h; ++y0)
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (seen[y0 * w + x0] || !solid(x0, y0)) continue;
+      long size = 0;
+      seen[y0 * w + x0] = 1;
+      stack.push_back({x0, y0});
+      while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        ++size;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || !solid(nx, ny)) continue;
+            seen[ny * w + nx] = 1;
+            stack.push_back({nx, ny});
+          }
+      }
+      sizes.push_back(size);
+    }
+  std::sort(sizes.rbegin(), sizes.rend());
+  return sizes;
+}
+
+std::vector<bool> Picture::mask(const Rect &r, int cols, int rows) const {
+  std::vector<bool> out;
+  out.reserve(static_cast<std::size_t>(cols) * rows);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i)
+      out.push_back(alpha(r.x1 + i * r.width() / cols, r.y1 + j * r.height() / rows) >= 128);
+  return out;
+}
+
+double maskDifference(const std::vector<bool> &a, const std::vector<bool> &b) {
+  if (a.size() != b.size() || a.empty()) return 1.0;
+  long differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+  return static_cast<double>(differ) / a.size();
+}
+
 int colourDistance(const Picture &a, int ax, int ay, const Picture &b, int bx, int by) {
   const std::uint8_t *p = a.pixel(ax, ay), *q = b.pixel(bx, by);
   int d = 0;

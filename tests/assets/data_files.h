@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace assets_test {
 
@@ -38,6 +39,11 @@ public:
   double coverage(const Rect &r) const;
   // Number of pixels of r with any alpha, skipping those inside any of the holes.
   long visibleOutside(const Rect &r, const Rect *holes, int holeCount) const;
+  // Sizes of the pieces of r, largest first: groups of pixels with alpha at least 128 that
+  // touch one another (also at a corner).
+  std::vector<long> pieceSizes(const Rect &r) const;
+  // Whether alpha is at least 128, sampled on a cols by rows grid over r, row by row.
+  std::vector<bool> mask(const Rect &r, int cols, int rows) const;
   std::string error() const { return error_; }
 
 private:
@@ -50,5 +56,7 @@ private:
 int colourDistance(const Picture &a, int ax, int ay, const Picture &b, int bx, int by);
 // The alpha-weighted mean red, green and blue of r.
 void meanColour(const Picture &p, const Rect &r, double out[3]);
+// Share of the places where two masks of the same size differ.
+double maskDifference(const std::vector<bool> &a, const std::vector<bool> &b);
 
 }  // namespace assets_test

@@ -103,7 +103,10 @@ Kit readKit(const std::string &path) {
     part.dy = take(data, e + "dy");
     part.active = take(data, "active" + std::to_string(i));
     if (part.id <= 0) kit.problems.push_back(e + "id is not a part in use");
-    if (part.active != 1) kit.problems.push_back("active" + std::to_string(i) + " is not 1");
+    // 1 offers the part in the tray; 0 switches it off on purpose (a part kept only for the
+    // monsters saved with it).
+    if (part.active != 0 && part.active != 1)
+      kit.problems.push_back("active" + std::to_string(i) + " is neither 0 nor 1");
     kit.parts.push_back(part);
   }
   for (const auto &[key, value] : data) kit.problems.push_back("stray key in DATA: " + key);

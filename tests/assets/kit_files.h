@@ -16,7 +16,8 @@ struct KitPart {
   int id;
   Rect sheet;  // where the part lies in the monster's sheet
   int dx, dy;  // its place in the tray
-  int active;
+  int active;  // 1: offered in the tray; 0: kept only for the monsters saved with it
+  bool offered() const { return active == 1; }
   Rect tray() const { return {dx, dy, dx + sheet.width(), dy + sheet.height()}; }
 };
 

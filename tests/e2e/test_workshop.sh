@@ -10,7 +10,8 @@ source "$(dirname "$0")/activity_lib.sh"
 e2e_private_game
 SAVE=$HOME/Documents/zibbermon.dat
 BODY=150x150+370+150   # inside both monsters' bodies, clear of the pointer below
-workshop_shown() { e2e_shows 60x60+0+420 "$E2E_DATA/gfx/zibberback.bmp"; }
+# The top of the stage, above every body, where nothing but the background is drawn.
+workshop_shown() { e2e_shows 200x60+260+0 "$E2E_DATA/gfx/zibberback.bmp"; }
 
 # e2e_drag_part X1 Y1 X2 Y2 AREA: takes what lies at (X1, Y1), carries it to (X2, Y2)
 # until AREA of the screen has changed, and lets go there.
@@ -55,6 +56,17 @@ print(x, y, dx, dy, w, h)
 PY
 }
 
+# offered_part INI K: the number of the K-th part the tray offers (a switched-off part,
+# active 0, is kept for saved monsters only).
+offered_part() {
+  python3 - "$1" "$2" <<'PY'
+import re, sys
+text = open(sys.argv[1], newline="").read()
+offered = [int(n) for n, v in re.findall(r"active(\d+)=(-?\d+)", text) if int(v) > 0]
+print(offered[int(sys.argv[2]) - 1])
+PY
+}
+
 e2e_start_x
 e2e_start_at_menu
 e2e_open_activity 500 232 "$TONE_WORKSHOP" workshop_shown
@@ -64,7 +76,8 @@ e2e_move 300 20
 # The first part of monster 1 from the tray onto the body: dropped with the pointer at
 # (440, 250), it keeps the offset at which it was taken. The check looks left of the
 # pointer, where only the part can change the screen.
-read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" 1)
+first=$(offered_part "$E2E_DATA/monstre1.ini" 1)
+read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" "$first")
 cx=$((440 - (gx - dx))) cy=$((250 - (gy - dy)))
 e2e_drag_part "$gx" "$gy" 440 250 "$((gx - dx))x$h+$cx+$cy"
 let_go
@@ -77,8 +90,8 @@ let_go
 e2e_move 300 20
 final_x=$((cx + 30)) final_y=$((cy + 60))
 
-# Then part 2 into the bin, which rises while a part is held.
-read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" 2)
+# Then the next part into the bin, which rises while a part is held.
+read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" "$(offered_part "$E2E_DATA/monstre1.ini" 2)")
 before_throw=$(e2e_audio_seconds)
 e2e_drag_part "$gx" "$gy" 600 450 40x30+580+415
 let_go
@@ -93,7 +106,7 @@ e2e_tap_until 620 30 "monster 2 (next arrow)" e2e_changed_from "$monster1" "$BOD
 monster2=$(e2e_shot)
 
 # The first part of monster 2 onto its body, then the monster cleared.
-read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre2.ini" 1)
+read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre2.ini" "$(offered_part "$E2E_DATA/monstre2.ini" 1)")
 part2="$((gx - dx))x$h+$((420 - (gx - dx)))+$((200 - (gy - dy)))"
 e2e_drag_part "$gx" "$gy" 420 200 "$part2"
 let_go
@@ -106,15 +119,15 @@ final=$(e2e_shot)
 e2e_hold_keys Escape "the title menu" e2e_menu_shown
 e2e_quit_from_menu
 
-# Only monster 1 slot 1 holds a part: part 1 where it was moved to.
-python3 - "$SAVE" "$final_x" "$final_y" <<'PY' || fail "the monsters file is not what was built"
+# Only monster 1 slot 1 holds a part: the first part where it was moved to.
+python3 - "$SAVE" "$final_x" "$final_y" "$first" <<'PY' || fail "the monsters file is not what was built"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert len(data) == 120000, len(data)
 values = struct.unpack("<30000i", data)
 parts = [(i // 500, i % 500, values[3 * i], values[3 * i + 1], values[3 * i + 2])
           for i in range(10000) if values[3 * i] > 0]
-assert parts == [(1, 1, 1, int(sys.argv[2]), int(sys.argv[3]))], parts
+assert parts == [(1, 1, int(sys.argv[4]), int(sys.argv[2]), int(sys.argv[3]))], parts
 PY
 
 e2e_tone_dominates "$(e2e_plus "$MENU_AT" 0.2)" 0.6 "$TONE_MENU" "$TONE_WORKSHOP"
