@@ -173,7 +173,7 @@ bool resampleFrames(Voice &voice, float *out, std::size_t frames) {
       if (b.position < b.frames) {
         float left, right;
         readFrame<Channels, Bits>(memory, b.position, left, right);
-        resampler.push(left, right);
+        resampler.push<Channels>(left, right);
         if (++b.position == b.frames) {
           voice.reachedEnd();
           if (voice.looping) b.position = 0;
@@ -186,7 +186,7 @@ bool resampleFrames(Voice &voice, float *out, std::size_t frames) {
       }
     }
     float left, right;
-    resampler.output(left, right);
+    resampler.output<Channels>(left, right);
     out[2 * i] += left * voice.leftGain;
     out[2 * i + 1] += right * voice.rightGain;
   }

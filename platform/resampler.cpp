@@ -50,6 +50,7 @@ ResampleFilter::ResampleFilter(std::uint32_t inputRate, std::uint32_t outputRate
                                     kMostTaps);
 
   table_.reset(new float[static_cast<std::size_t>(phases_) * taps_]);
+  paired_.reset(new float[static_cast<std::size_t>(phases_) * taps_ * 2]);
   const double half = taps_ / 2.0;
   const double window0 = besselI0(beta);
   std::unique_ptr<double[]> row(new double[taps_]);
@@ -66,8 +67,12 @@ ResampleFilter::ResampleFilter(std::uint32_t inputRate, std::uint32_t outputRate
       sum += row[k];
     }
     // Each phase passes a constant unchanged.
-    for (std::uint32_t k = 0; k < taps_; ++k)
-      table_[static_cast<std::size_t>(p) * taps_ + k] = static_cast<float>(row[k] / sum);
+    for (std::uint32_t k = 0; k < taps_; ++k) {
+      const float tap = static_cast<float>(row[k] / sum);
+      table_[static_cast<std::size_t>(p) * taps_ + k] = tap;
+      paired_[(static_cast<std::size_t>(p) * taps_ + k) * 2] = tap;
+      paired_[(static_cast<std::size_t>(p) * taps_ + k) * 2 + 1] = tap;
+    }
   }
 }
 
@@ -79,12 +84,12 @@ Resampler::Resampler(std::shared_ptr<const ResampleFilter> filter, int channels)
       phases_(filter_->phases()),
       wholeStep_(filter_->wholeStep()),
       partStep_(filter_->partStep()) {
-  for (int c = 0; c < channels_; ++c) history_[c].reset(new float[capacity_]);
+  history_.reset(new float[static_cast<std::size_t>(capacity_) * channels_]);
   reset();
 }
 
 void Resampler::reset() {
-  for (int c = 0; c < channels_; ++c) std::fill(history_[c].get(), history_[c].get() + taps_, 0.0f);
+  std::fill(history_.get(), history_.get() + static_cast<std::size_t>(taps_) * channels_, 0.0f);
   count_ = taps_;
   phase_ = 0;
   // The first output is the first frame pushed: it stands at window frame taps/2 - 1.
@@ -93,8 +98,9 @@ void Resampler::reset() {
 }
 
 void Resampler::moveHistoryBack() {
-  for (int c = 0; c < channels_; ++c)
-    std::memmove(history_[c].get(), history_[c].get() + capacity_ - taps_, taps_ * sizeof(float));
+  const std::size_t keep = static_cast<std::size_t>(taps_) * channels_;
+  std::memmove(history_.get(), history_.get() + static_cast<std::size_t>(capacity_) * channels_ - keep,
+               keep * sizeof(float));
   count_ = taps_;
 }
 
@@ -102,7 +108,10 @@ bool Resampler::padEnd() {
   // Once the last real frame has passed the middle of the window, all of it is out.
   if (padded_ >= taps_ / 2 + 1) return false;
   ++padded_;
-  push(0.0f, 0.0f);
+  if (channels_ == 2)
+    push<2>(0.0f, 0.0f);
+  else
+    push<1>(0.0f, 0.0f);
   return true;
 }
 

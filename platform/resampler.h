@@ -28,8 +28,12 @@ class ResampleFilter {
   std::uint32_t wholeStep() const { return step_ / phases_; }
   std::uint32_t partStep() const { return step_ % phases_; }
   // The taps for the output frame `phase` / phases() of the way from window frame
-  // taps() / 2 - 1 to the next one, oldest frame first.
+  // taps() / 2 - 1 to the next one, oldest frame first; for stereo each tap twice, to
+  // meet frames stored left, right, left, right.
   const float *coefficients(std::uint32_t phase) const { return table_.get() + phase * taps_; }
+  const float *pairedCoefficients(std::uint32_t phase) const {
+    return paired_.get() + phase * 2 * taps_;
+  }
 
  private:
   std::uint32_t inputRate_;
@@ -37,6 +41,7 @@ class ResampleFilter {
   std::uint32_t phases_;
   std::uint32_t step_;
   std::unique_ptr<float[]> table_;
+  std::unique_ptr<float[]> paired_;
 };
 
 // One voice's conversion: the last taps() input frames and where the next output frame
@@ -50,25 +55,32 @@ class Resampler {
   void reset();
   // Input frames the next output frame still needs.
   std::uint32_t wanted() const { return wanted_; }
+  // Only while wanted() > 0. Channels: the resampler's own count (1 or 2).
+  template <int Channels>
   void push(float left, float right) {
     if (count_ == capacity_) moveHistoryBack();
-    history_[0][count_] = left;
-    if (channels_ == 2) history_[1][count_] = right;
+    float *at = history_.get() + static_cast<std::size_t>(count_) * Channels;
+    at[0] = left;
+    if constexpr (Channels == 2) at[1] = right;
     ++count_;
-    if (wanted_ > 0) --wanted_;
+    --wanted_;
   }
-  // After the last frame of a sound that does not loop: pushes one silent frame, false
-  // once the filter has given out everything it held. rewindEnd() starts over.
+  // After the last frame of a sound that does not loop, while wanted() > 0: pushes one
+  // silent frame, false once the filter has given out everything it held. rewindEnd()
+  // starts over.
   bool padEnd();
   void rewindEnd() { padded_ = 0; }
-  // The next output frame (the same on both sides for mono); valid when wanted() is 0.
+  // The next output frame (the same on both sides for mono); only when wanted() is 0.
+  template <int Channels>
   void output(float &left, float &right) {
-    const float *h = filter_->coefficients(phase_);
-    const std::uint32_t start = count_ - taps_;
-    if (channels_ == 2) {
-      dot2(h, history_[0].get() + start, history_[1].get() + start, left, right);
+    const float *x = history_.get() + static_cast<std::size_t>(count_ - taps_) * Channels;
+    if constexpr (Channels == 2) {
+      const Lanes sums = dot(filter_->pairedCoefficients(phase_), x, 2 * taps_);
+      left = sums[0] + sums[2];
+      right = sums[1] + sums[3];
     } else {
-      left = right = dot(h, history_[0].get() + start);
+      const Lanes sums = dot(filter_->coefficients(phase_), x, taps_);
+      left = right = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
     wanted_ = wholeStep_;
     phase_ += partStep_;
@@ -79,33 +91,29 @@ class Resampler {
   }
 
  private:
-  // Four lanes at a time in the compiler's vector type (SSE on x86-64), two sums each.
+  // Four lanes at a time in the compiler's vector type (SSE on x86-64), in four sums
+  // that do not wait on each other.
   using Lanes = float __attribute__((vector_size(16)));
   static Lanes load(const float *p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  static float total(Lanes v) { return (v[0] + v[1]) + (v[2] + v[3]); }
-  float dot(const float *h, const float *x) const {
-    Lanes a{}, b{};
-    for (std::uint32_t k = 0; k < taps_; k += 8) {
+  // n: a multiple of 8.
+  static Lanes dot(const float *h, const float *x, std::uint32_t n) {
+    Lanes a{}, b{}, c{}, d{};
+    std::uint32_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+      a += load(h + k) * load(x + k);
+      b += load(h + k + 4) * load(x + k + 4);
+      c += load(h + k + 8) * load(x + k + 8);
+      d += load(h + k + 12) * load(x + k + 12);
+    }
+    if (k < n) {
       a += load(h + k) * load(x + k);
       b += load(h + k + 4) * load(x + k + 4);
     }
-    return total(a + b);
-  }
-  void dot2(const float *h, const float *x, const float *y, float &left, float &right) const {
-    Lanes a{}, b{}, c{}, d{};
-    for (std::uint32_t k = 0; k < taps_; k += 8) {
-      const Lanes h0 = load(h + k), h1 = load(h + k + 4);
-      a += h0 * load(x + k);
-      b += h1 * load(x + k + 4);
-      c += h0 * load(y + k);
-      d += h1 * load(y + k + 4);
-    }
-    left = total(a + b);
-    right = total(c + d);
+    return (a + b) + (c + d);
   }
   void moveHistoryBack();
 
@@ -114,7 +122,7 @@ class Resampler {
   const std::uint32_t taps_;
   const std::uint32_t capacity_;  // frames of history kept before it is moved back
   const std::uint32_t phases_, wholeStep_, partStep_;
-  std::unique_ptr<float[]> history_[2];
+  std::unique_ptr<float[]> history_;  // frames, each left then right for stereo
   std::uint32_t count_ = 0;  // frames in history_; the window is the last taps_ of them
   std::uint32_t phase_ = 0;
   std::uint32_t wanted_ = 0;
