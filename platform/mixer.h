@@ -2,9 +2,10 @@
 // that sums the playing buffers into the output.
 //
 // The mixer never takes a lock that a writer holds, and never allocates. A buffer's
-// controls are atomics; its memory is read as it lies. The set of buffers is a list swapped whole by whoever adds or removes one,
-// who then waits for the mix pass that may still read the old list (quiesce) before
-// freeing anything.
+// controls are atomics; its memory is read as it lies. The set of buffers is a list
+// swapped whole by whoever adds or removes one, who then waits for the mix pass that may
+// still read the old list (quiesce) before freeing anything. The only lock on the mix
+// path is an event's own, held for a few instructions by whoever sets or takes it.
 #pragma once
 
 #include <atomic>
