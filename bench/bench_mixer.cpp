@@ -1,7 +1,8 @@
 // The mixer's cost for one second of output with 1, 9 and 32 buffers sounding at once,
 // each looping, in the mix of formats the game plays (8- and 16-bit, mono and stereo,
-// rates that need resampling and one that does not). "share" is the time one second of
-// output takes to mix, as a share of that second.
+// rates that need resampling and one that does not), and for nine buffers that all need
+// resampling. "share" is the time one second of output takes to mix, as a share of that
+// second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -53,6 +54,24 @@ SoundBuffer *makeBuffer(SoundDevice *device, int channels, int bits, int rate, d
   return buffer;
 }
 
+// Mixes one second of output per iteration; "share" is seconds per iteration, the share
+// of that second the mix took. Releases the buffers and the device.
+void mixSeconds(benchmark::State &state, SoundDevice *device, std::vector<SoundBuffer *> &buffers) {
+  const std::size_t frames = static_cast<std::size_t>(device->outputRate());
+  std::vector<std::int16_t> out(frames * 2);
+  for (auto _ : state) {
+    device->mix(out.data(), frames);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["share"] =
+      benchmark::Counter(static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  for (SoundBuffer *b : buffers) b->release();
+  device->release();
+  testseam::pullSoundByHand(false);
+}
+
 void BM_MixOneSecond(benchmark::State &state) {
   testseam::pullSoundByHand(true);
   SoundDevice *device = nullptr;
@@ -73,24 +92,41 @@ void BM_MixOneSecond(benchmark::State &state) {
     b->play(0, 0, DSBPLAY_LOOPING);
     buffers.push_back(b);
   }
-  const std::size_t frames = static_cast<std::size_t>(device->outputRate());
-  std::vector<std::int16_t> out(frames * 2);
-  for (auto _ : state) {
-    device->mix(out.data(), frames);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  // One iteration is one second of output: seconds per iteration is the share of it.
-  state.counters["share"] =
-      benchmark::Counter(static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  for (SoundBuffer *b : buffers) b->release();
-  device->release();
-  testseam::pullSoundByHand(false);
+  mixSeconds(state, device, buffers);
 }
 
 }  // namespace
 
+// Nine buffers that all need resampling. On a device at 44,100 Hz: effects and tunes at
+// other rates, mono and stereo; on one that SDL opened at 48,000 Hz: the game's own
+// 44,100 Hz stereo sounds, which then all go through the resampler.
+void BM_MixNineResampling(benchmark::State &state) {
+  const int deviceRate = static_cast<int>(state.range(0));
+  testseam::pullSoundByHand(true);
+  testseam::pullSoundAtRate(deviceRate);
+  SoundDevice *device = nullptr;
+  const HRESULT created = directSoundCreate(&device);
+  testseam::pullSoundAtRate(44100);
+  if (created != DS_OK) {
+    state.SkipWithError("no device");
+    return;
+  }
+  struct Kind {
+    int channels, bits, rate;
+  };
+  const Kind mixed[] = {{1, 8, 22050}, {1, 16, 22050}, {2, 16, 48000}, {2, 16, 32000}};
+  std::vector<SoundBuffer *> buffers;
+  for (int i = 0; i < 9; ++i) {
+    const Kind k = deviceRate == 44100 ? mixed[i % 4] : Kind{2, 16, 44100};
+    SoundBuffer *b = makeBuffer(device, k.channels, k.bits, k.rate, 220.0 + 37 * i);
+    b->setPan(((i % 5) - 2) * 1000);
+    b->play(0, 0, DSBPLAY_LOOPING);
+    buffers.push_back(b);
+  }
+  mixSeconds(state, device, buffers);
+}
+
 BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(9)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixNineResampling)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

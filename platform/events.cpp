@@ -4,48 +4,36 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
 namespace platform {
 
 // ---- Event ----
-//
-// The semaphore is posted only when the event changes from unsignalled to signalled, so
-// it never counts more than one. A waiter that gets the semaphore clears the flag; a set
-// that falls between the two is taken by that same wait, as a set just before it would be.
-
-Event::Event() { sem_init(&semaphore_, 0, 0); }
-
-Event::~Event() { sem_destroy(&semaphore_); }
 
 void Event::set() {
-  if (!signalled_.exchange(true)) sem_post(&semaphore_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    signalled_ = true;
+  }
+  changed_.notify_one();
 }
 
-static timespec deadlineAfter(DWORD milliseconds) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  long long nanoseconds = now.tv_nsec + static_cast<long long>(milliseconds % 1000) * 1000000;
-  now.tv_sec += milliseconds / 1000 + nanoseconds / 1000000000;
-  now.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
-  return now;
+bool Event::isSignalled() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return signalled_;
 }
 
 DWORD Event::wait(DWORD milliseconds) {
-  int result;
+  std::unique_lock<std::mutex> lock(mutex_);
   if (milliseconds == INFINITE) {
-    do result = sem_wait(&semaphore_);
-    while (result != 0 && errno == EINTR);
+    changed_.wait(lock, [this] { return signalled_; });
   } else {
-    const timespec deadline = deadlineAfter(milliseconds);
-    do result = sem_clockwait(&semaphore_, CLOCK_MONOTONIC, &deadline);
-    while (result != 0 && errno == EINTR);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    if (!changed_.wait_until(lock, deadline, [this] { return signalled_; })) return WAIT_TIMEOUT;
   }
-  if (result != 0) return errno == ETIMEDOUT ? WAIT_TIMEOUT : WAIT_FAILED;
-  signalled_.exchange(false);  // takes the signal with whatever its setter did before
+  signalled_ = false;  // taken: auto-reset
   return WAIT_OBJECT_0;
 }
 

@@ -3,9 +3,9 @@
 // a thread that can be raised above normal priority and waited for, and a yield.
 #pragma once
 
-#include <semaphore.h>
-
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "wintypes.h"
 
@@ -17,12 +17,13 @@ constexpr DWORD WAIT_TIMEOUT = 258;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 
 // An auto-reset event: set() leaves it signalled until one wait takes the signal, which
-// resets it; several sets before a wait count as one. Starts unsignalled.
-// set() never blocks and never takes a lock, so the audio mixer may call it.
+// resets it; several sets before a wait count as one, and a set after a wait has taken
+// the signal stays for the next wait. Starts unsignalled.
+// The flag lives under a mutex that is only ever held for a few instructions (never
+// across a wait or any work), so the audio mixer may call set().
 class Event {
  public:
-  Event();
-  ~Event();
+  Event() = default;
   Event(const Event &) = delete;
   Event &operator=(const Event &) = delete;
 
@@ -30,11 +31,12 @@ class Event {
   // Waits up to the given milliseconds (INFINITE: no limit) for the signal and takes it:
   // WAIT_OBJECT_0 when it came, WAIT_TIMEOUT when the time ran out.
   DWORD wait(DWORD milliseconds);
-  bool isSignalled() const { return signalled_.load(); }
+  bool isSignalled() const;
 
  private:
-  std::atomic<bool> signalled_{false};
-  sem_t semaphore_;  // posted once per change from unsignalled to signalled
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool signalled_ = false;
 };
 
 // A thread running body(argument), started at once. The owner must join() it before

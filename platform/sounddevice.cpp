@@ -17,6 +17,7 @@ namespace {
 
 constexpr int outputFrequency = 44100;
 std::atomic<bool> pullByHand{false};
+std::atomic<int> pulledRate{outputFrequency};
 
 }  // namespace
 
@@ -37,7 +38,7 @@ HRESULT directSoundCreate(SoundDevice **device) {
   if (!device) return DSERR_INVALIDPARAM;
   *device = nullptr;
   auto impl = std::make_unique<SoundDevice::Impl>();
-  int rate = outputFrequency;
+  int rate = pulledRate.load();
   if (!pullByHand.load()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
     SDL_AudioSpec wanted{};
@@ -48,8 +49,8 @@ HRESULT directSoundCreate(SoundDevice **device) {
     wanted.callback = SoundDevice::Impl::callback;
     wanted.userdata = impl.get();
     SDL_AudioSpec obtained{};
-    // The mixer resamples every buffer to whatever rate the output runs at; format and
-    // channels are SDL's to convert.
+    // The mixer resamples every buffer that is not at the rate the output runs at (a
+    // buffer at that rate is copied exactly); format and channels are SDL's to convert.
     impl->output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (impl->output == 0) {
@@ -155,6 +156,9 @@ HRESULT SoundDevice::createSoundBuffer(const DSBUFFERDESC *description, SoundBuf
   impl->format = format;
   impl->bytes = bytes;
   impl->frames = bytes / format.nBlockAlign;
+  if (format.nSamplesPerSec != static_cast<DWORD>(impl_->mixer->rate()))
+    impl->resampler = std::make_unique<Resampler>(impl_->mixer->filterFor(format.nSamplesPerSec),
+                                                  format.nChannels);
   SoundBuffer::Impl *raw = impl.release();
   *buffer = new SoundBuffer(raw);
   impl_->mixer->add(raw);
@@ -172,6 +176,8 @@ namespace testseam {
 void pullSoundByHand(bool enabled) { pullByHand.store(enabled); }
 
 bool soundPulledByHand() { return pullByHand.load(); }
+
+void pullSoundAtRate(int rate) { pulledRate.store(rate); }
 
 void loseSoundBuffer(SoundBuffer *buffer) {
   SoundBuffer::Impl *impl = buffer->impl();

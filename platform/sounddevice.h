@@ -253,9 +253,12 @@ class SoundNotify {
 
 namespace testseam {
 // While on, devices created from then on open no audio output: tests pull their frames
-// by hand with SoundDevice::mix (at 44,100 frames a second). Off at start.
+// by hand with SoundDevice::mix (at pullSoundAtRate's rate). Off at start.
 void pullSoundByHand(bool enabled);
 bool soundPulledByHand();
+// The rate those devices run at, as when the output opens at another rate than the one
+// asked for; 44,100 at start.
+void pullSoundAtRate(int rate);
 // Marks a buffer lost, as when another program takes the device: it stops, goes silent,
 // and play and lock report DSERR_BUFFERLOST until it is restored.
 void loseSoundBuffer(SoundBuffer *buffer);

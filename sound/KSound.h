@@ -129,6 +129,9 @@ private:
   // Held across each refill and stopStream, so that a stop from the main thread never
   // meets a refill using the decoder. The mixer never takes it.
   std::mutex _refillLock;
+  // Set by stopStream, cleared by playStream (guarded by _refillLock): a refill that was
+  // still due when the stream stopped leaves the silent, rewound stream alone.
+  bool _streamStopped = false;
   // Halves the refill thread has refilled, counted after each refill: tests wait on it.
   std::atomic<std::uint32_t> _halvesRefilled{0};
 

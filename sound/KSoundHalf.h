@@ -7,6 +7,7 @@
 class KSoundHalf {
 public:
   static constexpr DWORD bytes = 16384;
+  static constexpr DWORD bufferBytes = 2 * bytes;  // the whole looping stream buffer
 
   KSoundHalf(IDirectSoundBuffer *buffer, unsigned long part) : buffer_(buffer) {
     if (buffer_->lock(static_cast<DWORD>(part * bytes), bytes, &region_, &regionBytes_, &wrapped_,

@@ -12,8 +12,7 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kStreamBufferBytes = 32768;
-constexpr long kFramesPerHalf = 4096;
+constexpr long kFramesPerHalf = KSoundHalf::bytes / 4;  // 16-bit stereo
 
 // DUMB has a reader per format; the file's own signature picks it. A file without one
 // of the three signatures is taken for a ProTracker module, whose tag is optional.
@@ -65,7 +64,7 @@ bool KSound::loadModule(const char *filename) {
   _oggFormatEx.wBitsPerSample = 16;
   _oggFormatEx.cbSize = 0;
   _waveFormatEx = &_oggFormatEx;
-  if (!createDSoundBuffer(0, kStreamBufferBytes, true)) {
+  if (!createDSoundBuffer(0, KSoundHalf::bufferBytes, true)) {
     killModule();
     return false;
   }
@@ -95,7 +94,7 @@ void KSound::stopModule() {
   if (!buffer) return;
   buffer->stop();
   killThread();
-  clearSoundBuffer(0, kStreamBufferBytes);
+  clearSoundBuffer(0, KSoundHalf::bufferBytes);
   setModulePosition(0);
   if (_moduleStorage._moduleRenderer) {
     DUMB_IT_SIGRENDERER *renderer =

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "KSound.h"
+#include "KSoundDecodeGuard.h"
 
 using namespace platform;
 
@@ -18,11 +19,13 @@ constexpr unsigned long kNoImage = 4294967295ul;  // the file is empty, or no bl
 constexpr unsigned long kImageSlack = 1024;        // bytes after the file's own in an image
 constexpr int kScratchBytes = 16384;
 
-// Every byte ov_read gives: 16-bit signed little-endian words.
+// Every byte the decoder gives: 16-bit signed little-endian words. A decoder fault on
+// corrupt data ends the sound there, as a decoder error does.
 long readPcm(OggVorbis_File *decoder, unsigned char *into, unsigned long bytes) {
   const int asked = bytes > 0x40000000ul ? 0x40000000 : static_cast<int>(bytes);
-  int stream = 0;
-  return ov_read(decoder, reinterpret_cast<char *>(into), asked, 0, 2, 1, &stream);
+  long result = 0;
+  KSoundDecodeGuard::readPcm(decoder, reinterpret_cast<char *>(into), asked, &result);
+  return result;
 }
 
 // Opens a decoder on a file opened here; false (and the file closed) when it cannot.

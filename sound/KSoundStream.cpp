@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kStreamBufferBytes = 32768;
+constexpr DWORD kStreamBufferBytes = KSoundHalf::bufferBytes;
 constexpr DWORD kHalfBytes = KSoundHalf::bytes;
 constexpr DWORD kPositionWaitMs = 50;
 
@@ -26,29 +26,10 @@ thread_local KSound *refillThreadSound = nullptr;
 // Thrown when the decoder faults on corrupt data; the refill treats it as any exception.
 struct DecoderFault {};
 
-// ov_read of 16-bit signed little-endian samples.
 long decodeInto(OggVorbis_File *decoder, char *pcm, int bytes) {
-  struct Read {
-    OggVorbis_File *decoder;
-    char *pcm;
-    int bytes;
-    long result;
-  } read{decoder, pcm, bytes, 0};
-  const bool finished = KSoundDecodeGuard::run(
-      [](void *context) {
-        Read *call = static_cast<Read *>(context);
-        int stream = 0;  // the stream number is not used
-        call->result = ov_read(call->decoder, call->pcm, call->bytes, 0, 2, 1, &stream);
-      },
-      &read);
-  if (!finished) throw DecoderFault();
-  return read.result;
-}
-
-// Back to time 0; seeking decodes, so a fault there leaves the decoder where it was.
-void rewindDecoder(OggVorbis_File *decoder) {
-  KSoundDecodeGuard::run(
-      [](void *context) { ov_time_seek(static_cast<OggVorbis_File *>(context), 0.0); }, decoder);
+  long result = 0;
+  if (!KSoundDecodeGuard::readPcm(decoder, pcm, bytes, &result)) throw DecoderFault();
+  return result;
 }
 
 }  // namespace
@@ -129,14 +110,13 @@ bool KSound::loadStream(const char *filename) {
   _oggFormatEx.nBlockAlign = static_cast<std::uint16_t>(channels * 2);
   _oggFormatEx.wBitsPerSample = 16;
   _oggFormatEx.cbSize = 18;
-  _oggFile = true;
   _oggPosition = 0;
   _waveFormatEx = &_oggFormatEx;
 
   if (!createDSoundBuffer(0, kStreamBufferBytes, true)) return false;
 
   _oggCompleted = false;
-  rewindDecoder(&_vorbisFile);
+  KSoundDecodeGuard::rewind(&_vorbisFile);
   _directSoundBuffer[0]->setCurrentPosition(1);
   setPan(0);
   return true;
@@ -146,9 +126,10 @@ void KSound::playStream(bool looping) {
   killThread();
   IDirectSoundBuffer *buffer = _directSoundBuffer[0];
   if (!buffer) return;
-  if (_oggFile) rewindDecoder(&_vorbisFile);
+  if (_oggFile) KSoundDecodeGuard::rewind(&_vorbisFile);
   buffer->stop();
   buffer->setCurrentPosition(0);
+  _streamStopped = false;  // no refill thread runs now
 
   // The new thread reads the looping flag from its first refill on, which may come as
   // soon as the buffer plays: it is in place before the thread starts.
@@ -170,9 +151,10 @@ void KSound::stopStream() {
   // The refill thread calls this at the end of the data; from the main thread it must not
   // meet a refill that is using the decoder.
   std::lock_guard<std::mutex> refilling(_refillLock);
+  _streamStopped = true;
   buffer->stop();
   clearSoundBuffer(0, kStreamBufferBytes);
-  if (_oggFile) rewindDecoder(&_vorbisFile);
+  if (_oggFile) KSoundDecodeGuard::rewind(&_vorbisFile);
   buffer->setCurrentPosition(1);
 }
 
@@ -282,6 +264,7 @@ void KSound::fillOggBuffer(unsigned long part) {
   if (!buffer) return;
   {
     std::lock_guard<std::mutex> refilling(_refillLock);
+    if (_streamStopped) return;  // a position passed just before the stop
     KSoundHalf half(buffer, part);
     if (!half.locked()) return;
     char *pcm = half.data();
@@ -299,7 +282,7 @@ void KSound::fillOggBuffer(unsigned long part) {
         }
         if (_loopState) {
           // The rest of this half stays silent; the next one starts the tune again.
-          rewindDecoder(&_vorbisFile);
+          KSoundDecodeGuard::rewind(&_vorbisFile);
           _oggCompleted = false;
         } else {
           _oggCompleted = true;

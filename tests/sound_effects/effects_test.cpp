@@ -206,3 +206,21 @@ TEST_F(EffectTest, ALostBufferMetAtAStartIsRestoredAndTheNextStartPlays) {
     EXPECT_NEAR(peak(out, 0, 0, 4410), 16384 * fullLevel, 16384 * 0.03);
   }
 }
+
+// The file on which libvorbis divides by zero while a stream decodes it, loaded as an
+// effect: effects decode through the same guarded call, so the load fails cleanly
+// (nothing of it decodes), holds nothing, and the sound loads and plays the next file.
+TEST_F(EffectTest, TheFileThatFaultsTheStreamDecoderFailsCleanlyAsAnEffect) {
+  const std::string path =
+      std::string(PROJECT_SOURCE_DIR) + "/tests/fuzz/corpus/stream/decoder-divides-by-zero.ogg";
+  KSound sound;
+  EXPECT_FALSE(sound.loadSample(path.c_str(), 100, false, 2));
+  EXPECT_TRUE(KSoundInspector::empty(sound));
+  sound.playSample();
+  EXPECT_EQ(peak(pull(441), 0, 0, 441), 0);
+
+  const std::string tone = makeOgg(dir, "after-the-fault.ogg", 44100, {441}, 1);
+  ASSERT_TRUE(sound.loadSample(tone.c_str(), 100, false, 2));
+  sound.playSample();
+  EXPECT_NEAR(peak(pull(4410), 0, 0, 4410), 16384 * fullLevel, 16384 * 0.03);
+}

@@ -125,11 +125,12 @@ TEST_F(EffectTest, ADataLengthPastTheEndTakesOnlyTheSamplesPresent) {
   ASSERT_TRUE(sound.loadSample(path.c_str(), 100, true, 2));
   EXPECT_EQ(KSoundInspector::wavLength(sound), 8u);
   sound.playSample();
-  const auto out = pull(8);
-  // 22,050 Hz into 44,100: each sample and the midpoint to the next (the loop wraps).
-  const std::int16_t expected[] = {100, 150, 200, 250, 300, 350, 400, 250};
+  const auto out = pull(20);
+  // 22,050 Hz into 44,100: every other output frame is a sample as it is; the four
+  // samples present go round and round.
+  const std::int16_t expected[] = {100, 200, 300, 400};
   const double level = std::pow(10.0, -12 / 2000.0);
-  for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[2 * i], expected[i] * level, 1) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[4 * i], expected[i % 4] * level, 1) << i;
 }
 
 TEST_F(EffectTest, TheScanAndTheFileImage) {

@@ -201,7 +201,7 @@ TEST(MixerPitch, ToneKeepsItsPitchAtAnyRate) {
     EXPECT_NEAR(risingCrossings(out, 0), 441, 2) << rate;
     EXPECT_NEAR(peak(out, 0, 100), 12000, 12000 * 0.02) << rate;
     EXPECT_NE(status(b) & DSBSTATUS_PLAYING, 0u) << rate;
-    d.pull(4);
+    d.pull(4 + 88);  // and the resampler's tail: under 2 ms
     EXPECT_EQ(status(b) & DSBSTATUS_PLAYING, 0u) << rate << ": one second plays out in one second";
   }
 }

@@ -61,6 +61,30 @@ TEST(PositionNotify, EventsFireWhenThePlayPositionReachesTheirOffsets) {
   EXPECT_TRUE(s.middle.isSignalled());
 }
 
+// On a device at 48,000 Hz the stream's 44,100 Hz buffer is resampled: each offset is
+// still reached once per round, whatever the size of the pulls.
+TEST(PositionNotify, AResampledBufferReachesEachOffsetOncePerRound) {
+  PulledDevice d(48000);
+  StreamBuffer s(d);
+  DSBPOSITIONNOTIFY positions[2] = {{0, &s.start}, {16384, &s.middle}};
+  ASSERT_EQ(s.notify->setNotificationPositions(2, positions), DS_OK);
+  s.buffer->setCurrentPosition(0);
+  s.buffer->play(0, 0, DSBPLAY_LOOPING);
+  // Ten rounds and a quarter of the buffer's 8,192 frames, in output frames.
+  const std::size_t total = (10 * 8192 + 2048) * std::size_t{48000} / 44100;
+  int starts = 0, middles = 0;
+  for (std::size_t pulled = 0; pulled < total; pulled += 37) {
+    d.pull(std::min<std::size_t>(37, total - pulled));
+    if (s.start.wait(0) == WAIT_OBJECT_0) ++starts;
+    if (s.middle.wait(0) == WAIT_OBJECT_0) ++middles;
+  }
+  EXPECT_EQ(starts, 10);
+  EXPECT_EQ(middles, 10);
+  DWORD play = 0;
+  s.buffer->getCurrentPosition(&play, nullptr);
+  EXPECT_NEAR(play, 2048 * 4, 64 * 4) << "a few frames ahead of what is heard at most";
+}
+
 TEST(PositionNotify, PositionsAreSetOnlyOnAStoppedBufferAndMustBeInOrder) {
   PulledDevice d;
   StreamBuffer s(d);
@@ -118,6 +142,48 @@ TEST(Events, TimedWaitsAndSignalsFromAnotherThread) {
   EXPECT_TRUE(woken.load());
   waiter->raisePriority();  // a finished thread: nothing to raise, and no harm
   delete waiter;
+}
+
+// A set that lands while a waiter is taking an earlier one must stay for the next wait.
+// Each round the setter signals twice in quick succession, the second time often while
+// the waiter is still returning from the first, and then waits for the waiter to have
+// seen both. A lost signal leaves the waiter stuck until its (generous) limit.
+TEST(Events, NoSignalIsLostBetweenTwoThreadsSettingAndWaiting) {
+  constexpr int rounds = 20000;
+  constexpr DWORD limit = 10000;  // only reached when a signal was lost
+  struct Shared {
+    Event work, done;
+    std::atomic<int> sent{0};
+    std::atomic<int> lostAt{-1};
+  } shared;
+  Thread *waiter = Thread::start(
+      [](void *arg) {
+        auto *s = static_cast<Shared *>(arg);
+        for (int round = 0; round < rounds; ++round) {
+          while (s->sent.load() < 2 * (round + 1)) {
+            if (s->work.wait(limit) != WAIT_OBJECT_0) {
+              s->lostAt.store(round);
+              s->done.set();
+              return;
+            }
+          }
+          s->done.set();
+        }
+      },
+      &shared);
+  ASSERT_NE(waiter, nullptr);
+  int round = 0;
+  for (; round < rounds && shared.lostAt.load() < 0; ++round) {
+    shared.sent.fetch_add(1);
+    shared.work.set();
+    shared.sent.fetch_add(1);
+    shared.work.set();
+    if (shared.done.wait(limit) != WAIT_OBJECT_0) break;
+  }
+  waiter->join();
+  delete waiter;
+  EXPECT_EQ(shared.lostAt.load(), -1) << "the waiter missed a signal";
+  EXPECT_EQ(round, rounds) << "the setter missed a signal";
 }
 
 TEST(BufferLoss, ALostBufferIsSilentRefusesPlayAndLockUntilRestored) {

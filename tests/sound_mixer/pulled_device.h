@@ -49,9 +49,11 @@ inline std::vector<std::uint8_t> samples16(const std::vector<std::int16_t> &valu
 
 class PulledDevice {
  public:
-  PulledDevice() {
+  explicit PulledDevice(int rate = 44100) {
     testseam::pullSoundByHand(true);
+    testseam::pullSoundAtRate(rate);
     EXPECT_EQ(directSoundCreate(&device), DS_OK);
+    testseam::pullSoundAtRate(44100);
     testseam::pullSoundByHand(false);
   }
   ~PulledDevice() {

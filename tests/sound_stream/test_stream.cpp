@@ -252,6 +252,31 @@ TEST_F(Stream, StopStreamFromTheMainThreadKeepsTheThreadAndMeetsNoRefill) {
   EXPECT_EQ(half(sound, 0), slice(pcm, 0, kHalf));
 }
 
+// A position passed just before the stop is still served by the refill thread after
+// it: that refill must leave the stopped stream silent and rewound, and the next play
+// starts cleanly from the beginning.
+TEST_F(Stream, ARefillDueAtTheStopLeavesTheStreamSilentAndRewound) {
+  const Bytes pcm = oggfixture::decode(longTune);
+  KSound sound;
+  ASSERT_TRUE(sound.loadStream(longTune.c_str()));
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    sound.playStream(true);
+    const std::uint32_t before = KSoundInspector::refills(sound);
+    pull(kFramesPerHalf);  // the middle is reached: a refill of half 0 is due
+    sound.stopStream();
+    ASSERT_TRUE(eventually([&] { return KSoundInspector::refills(sound) > before; }));
+    EXPECT_TRUE(allZero(bufferBytes(sound)));
+    EXPECT_EQ(ov_pcm_tell(&KSoundInspector::decoder(sound)), 0);
+    EXPECT_FALSE(playing(sound));
+    EXPECT_EQ(playPosition(sound), 1u);
+  }
+  sound.playStream(true);
+  ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+  EXPECT_EQ(half(sound, 0), slice(pcm, 0, kHalf));
+  EXPECT_TRUE(allZero(half(sound, 1)));
+}
+
 TEST_F(Stream, ADamagedFilePlaysWhatDecodesThenLoops) {
   const Bytes tune = oggfixture::readFile(noisyTune);
   const Bytes pcm = oggfixture::decode(noisyTune);
