@@ -1,5 +1,5 @@
-// The title menu's cost: one frame's processor time without the pacing wait, and the
-// time from start-up to the first menu frame beyond the splash's own fixed length.
+// The time from start-up to the first menu frame beyond the splash's own fixed length
+// (one menu frame's cost is bench_menu_frame's).
 // Run under an X server (xvfb-run -s "-screen 0 640x480x24" bench/bench_menu).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -55,32 +55,6 @@ void prepareWorld() {
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
-
-void BM_MenuFrame(benchmark::State &state) {
-  prepareWorld();
-  KMiscTools::initMiscTools();
-  gameWindow = new KWindow;
-  gameWindow->createGameWindow(640, 480, 16, true, "Zarnik");
-  surf_mouse = newPicture("data\\gfx\\mouse.tga");
-  initMenu();
-  std::uint32_t pacing = KWindow::_maxFrameRate;
-  KWindow::_maxFrameRate = 0;  // no pacing wait
-  for (auto _ : state) {
-    KGraphic::setDefaultWorldView();
-    benchmark::DoNotOptimize(doMenu());
-    drawMousePointer();
-    KWindow::flipBackBuffer(false, true);
-  }
-  KWindow::_maxFrameRate = pacing;
-  freeMenu();
-  deletePicture(surf_mouse);
-  delete gameWindow;
-  gameWindow = nullptr;
-}
-// The main thread's time, then the whole process's (the software renderer draws on
-// threads of its own).
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MenuFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Runs the whole program until its first menu frame is presented, then quits it.
 void BM_StartToFirstMenuFrame(benchmark::State &state) {
