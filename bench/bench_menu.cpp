@@ -12,6 +12,7 @@
 #include <string>
 
 #include "KGraphic.h"
+#include "game_world.h"
 #include "KMiscTools.h"
 #include "KSound.h"
 #include "KWindow.h"
@@ -26,39 +27,9 @@ namespace fs = std::filesystem;
 // 100 ms, 201 fade-in frames, 500 ms, 101 fade-out frames at 14 ms each.
 constexpr double kSplashMs = 100 + 201 * 14 + 500 + 101 * 14;
 
-// The game reads data/ beside its executable: give the benchmark one, and a home of its
-// own so that the preferences it writes at exit go nowhere that matters.
-void prepareWorld() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char self[4096] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    fs::path data = fs::path(self).parent_path() / "data";
-    std::error_code ignored;
-    if (!fs::exists(data)) fs::create_directory_symlink(fs::path(PROJECT_SOURCE_DIR) / "data", data, ignored);
-  }
-  static std::string home = (fs::temp_directory_path() / "zarnik-bench-XXXXXX").string();
-  if (mkdtemp(home.data())) {
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(home, ignored);
-    });
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-    fs::create_directories(home + "/Documents");
-    // Windowed, default volumes.
-    const unsigned char prefs[16] = {0x2c, 1, 0, 0, 0x18, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::ofstream(home + "/Documents/zarnik.prf", std::ios::binary)
-        .write(reinterpret_cast<const char *>(prefs), sizeof prefs);
-  }
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
 // Runs the whole program until its first menu frame is presented, then quits it.
 void BM_StartToFirstMenuFrame(benchmark::State &state) {
-  prepareWorld();
+  prepareGameWorld();
   double beyondSplash = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
