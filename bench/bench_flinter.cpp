@@ -15,8 +15,10 @@
 #include "frame_peers.h"
 #include "hello.h"
 #include "rounds.h"
+#include "still_input.h"
 
 int main(int argc, char **argv) {
+  const bool stillInput = takeStillInputFlag(argc, argv);
   std::string pattern =
       (std::filesystem::temp_directory_path() / "bench-flinter-XXXXXX").string();
   const std::string docs = mkdtemp(pattern.data());
@@ -33,6 +35,7 @@ int main(int argc, char **argv) {
   // Neighbouring cells alternate pens, as on a busy page.
   for (int i = 0; i < 672; i++) allGrids[0].gridflinter[i] = i % 10;
 
+  if (stillInput) holdInputStill();
   peer::registerFramePeers({"Board", [&] { flinterFrame(screen); }, [] { glFinish(); }});
   const int result = peer::runRounds(argc, argv);
   peer::releaseFramePeers();

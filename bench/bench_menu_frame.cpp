@@ -14,8 +14,10 @@
 #include "hello.h"
 #include "menu.h"
 #include "rounds.h"
+#include "still_input.h"
 
 int main(int argc, char **argv) {
+  const bool stillInput = takeStillInputFlag(argc, argv);
   gameWindow = new KWindow;
   gameWindow->createGameWindow(640, 480, 16, true, "Zarnik");
   std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
@@ -25,6 +27,7 @@ int main(int argc, char **argv) {
   const std::uint32_t pacing = KWindow::_maxFrameRate;
   KWindow::_maxFrameRate = 0;  // no pacing wait
 
+  if (stillInput) holdInputStill();
   SDL_Window *window = SDL_GL_GetCurrentWindow();
   peer::FrameUnderTest frame;
   frame.name = "Menu";

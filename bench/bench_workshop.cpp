@@ -16,9 +16,11 @@
 #include "hello.h"
 #include "monsterkit.h"
 #include "rounds.h"
+#include "still_input.h"
 #include "zibberm.h"
 
 int main(int argc, char **argv) {
+  const bool stillInput = takeStillInputFlag(argc, argv);
   std::string pattern =
       (std::filesystem::temp_directory_path() / "bench-workshop-XXXXXX").string();
   const std::string docs = mkdtemp(pattern.data());
@@ -43,6 +45,7 @@ int main(int argc, char **argv) {
   // The controls slide to rest in the first frames.
   for (int i = 0; i < 25; i++) zibberMonsterFrame(buttons);
 
+  if (stillInput) holdInputStill();
   peer::registerFramePeers({"Workshop", [&] { zibberMonsterFrame(buttons); }, [] { glFinish(); }});
   const int result = peer::runRounds(argc, argv);
   peer::releaseFramePeers();
