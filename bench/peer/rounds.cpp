@@ -107,10 +107,14 @@ std::vector<std::uint32_t> readBackBuffer(int width, int height) {
 
 std::size_t reportDifference(const char *label, const std::vector<std::uint32_t> &a,
                              const std::vector<std::uint32_t> &b) {
-  std::size_t different = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); i++) different += a[i] != b[i];
+  std::size_t different = 0, first = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); i++)
+    if (a[i] != b[i] && different++ == 0) first = i;
   different += std::max(a.size(), b.size()) - std::min(a.size(), b.size());
-  std::printf("%s: %zu pixels differ from the project's frame\n", label, different);
+  std::printf("%s: %zu pixels differ from the project's frame", label, different);
+  if (different > 0 && first < std::min(a.size(), b.size()))
+    std::printf(" (the first at pixel %zu: #%06X, not #%06X)", first, b[first], a[first]);
+  std::printf("\n");
   return different;
 }
 
