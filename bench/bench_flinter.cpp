@@ -1,7 +1,7 @@
-// The CPU cost of one drawing-board frame with every cell of the page painted, without
-// presenting it (so without the frame pacing). Needs an X display (Xvfb will do).
-#include <benchmark/benchmark.h>
-
+// One drawing-board frame with every cell of the page painted, drawn and finished but not
+// presented (so without the frame pacing), beside two peers drawing the same blits: one
+// vertex array per texture, and SDL_Renderer over OpenGL. Needs an X display (Xvfb will
+// do): xvfb-run -a -s "-screen 0 640x480x24" bench/bench_flinter
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -12,10 +12,13 @@
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "flinter.h"
+#include "frame_peers.h"
+#include "hello.h"
+#include "rounds.h"
+#include "still_input.h"
 
-namespace {
-
-void BM_BoardFrameAllCellsPainted(benchmark::State &state) {
+int main(int argc, char **argv) {
+  const bool stillInput = takeStillInputFlag(argc, argv);
   std::string pattern =
       (std::filesystem::temp_directory_path() / "bench-flinter-XXXXXX").string();
   const std::string docs = mkdtemp(pattern.data());
@@ -26,19 +29,18 @@ void BM_BoardFrameAllCellsPainted(benchmark::State &state) {
   std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
                 PROJECT_SOURCE_DIR);
 
+  surf_mouse = newPicture("data\\gfx\\mouse.tga");
   sFlinterScreen screen;
   openFlinter(screen);
+  // Neighbouring cells alternate pens, as on a busy page.
   for (int i = 0; i < 672; i++) allGrids[0].gridflinter[i] = i % 10;
 
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(flinterFrame(screen));
-    glFinish();
-  }
+  if (stillInput) holdInputStill();
+  peer::registerFramePeers({"Board", [&] { flinterFrame(screen); }, [] { glFinish(); }});
+  const int result = peer::runRounds(argc, argv);
+  peer::releaseFramePeers();
   closeFlinter(screen);
+  deletePicture(surf_mouse);
   std::filesystem::remove_all(docs);
+  return result;
 }
-BENCHMARK(BM_BoardFrameAllCellsPainted)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-BENCHMARK_MAIN();

@@ -1,5 +1,5 @@
-// The title menu's cost: one frame's processor time without the pacing wait, and the
-// time from start-up to the first menu frame beyond the splash's own fixed length.
+// The time from start-up to the first menu frame beyond the splash's own fixed length
+// (one menu frame's cost is bench_menu_frame's).
 // Run under an X server (xvfb-run -s "-screen 0 640x480x24" bench/bench_menu).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "KGraphic.h"
+#include "game_world.h"
 #include "KMiscTools.h"
 #include "KSound.h"
 #include "KWindow.h"
@@ -26,65 +27,9 @@ namespace fs = std::filesystem;
 // 100 ms, 201 fade-in frames, 500 ms, 101 fade-out frames at 14 ms each.
 constexpr double kSplashMs = 100 + 201 * 14 + 500 + 101 * 14;
 
-// The game reads data/ beside its executable: give the benchmark one, and a home of its
-// own so that the preferences it writes at exit go nowhere that matters.
-void prepareWorld() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char self[4096] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    fs::path data = fs::path(self).parent_path() / "data";
-    std::error_code ignored;
-    if (!fs::exists(data)) fs::create_directory_symlink(fs::path(PROJECT_SOURCE_DIR) / "data", data, ignored);
-  }
-  static std::string home = (fs::temp_directory_path() / "zarnik-bench-XXXXXX").string();
-  if (mkdtemp(home.data())) {
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(home, ignored);
-    });
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-    fs::create_directories(home + "/Documents");
-    // Windowed, default volumes.
-    const unsigned char prefs[16] = {0x2c, 1, 0, 0, 0x18, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::ofstream(home + "/Documents/zarnik.prf", std::ios::binary)
-        .write(reinterpret_cast<const char *>(prefs), sizeof prefs);
-  }
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
-void BM_MenuFrame(benchmark::State &state) {
-  prepareWorld();
-  KMiscTools::initMiscTools();
-  gameWindow = new KWindow;
-  gameWindow->createGameWindow(640, 480, 16, true, "Zarnik");
-  surf_mouse = newPicture("data\\gfx\\mouse.tga");
-  initMenu();
-  std::uint32_t pacing = KWindow::_maxFrameRate;
-  KWindow::_maxFrameRate = 0;  // no pacing wait
-  for (auto _ : state) {
-    KGraphic::setDefaultWorldView();
-    benchmark::DoNotOptimize(doMenu());
-    drawMousePointer();
-    KWindow::flipBackBuffer(false, true);
-  }
-  KWindow::_maxFrameRate = pacing;
-  freeMenu();
-  deletePicture(surf_mouse);
-  delete gameWindow;
-  gameWindow = nullptr;
-}
-// The main thread's time, then the whole process's (the software renderer draws on
-// threads of its own).
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MenuFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-
 // Runs the whole program until its first menu frame is presented, then quits it.
 void BM_StartToFirstMenuFrame(benchmark::State &state) {
-  prepareWorld();
+  prepareGameWorld();
   double beyondSplash = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
-// The CPU cost of one monster-workshop frame with 499 placed parts and a full tray of
-// 499 parts, without presenting it (so without the frame pacing). Needs an X display.
-#include <benchmark/benchmark.h>
-
+// One monster-workshop frame with 499 placed parts and a full tray of 499 parts, drawn
+// and finished but not presented (so without the frame pacing), beside two peers drawing
+// the same blits: one vertex array per texture, and SDL_Renderer over OpenGL. Needs an X
+// display: xvfb-run -a -s "-screen 0 640x480x24" bench/bench_workshop
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -12,12 +12,15 @@
 #include "KGraphic.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
+#include "frame_peers.h"
+#include "hello.h"
 #include "monsterkit.h"
+#include "rounds.h"
+#include "still_input.h"
 #include "zibberm.h"
 
-namespace {
-
-void BM_WorkshopFrameFullTrayAndMonster(benchmark::State &state) {
+int main(int argc, char **argv) {
+  const bool stillInput = takeStillInputFlag(argc, argv);
   std::string pattern =
       (std::filesystem::temp_directory_path() / "bench-workshop-XXXXXX").string();
   const std::string docs = mkdtemp(pattern.data());
@@ -28,6 +31,7 @@ void BM_WorkshopFrameFullTrayAndMonster(benchmark::State &state) {
   std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
                 PROJECT_SOURCE_DIR);
 
+  surf_mouse = newPicture("data\\gfx\\mouse.tga");
   KGraphic *buttons = nullptr;
   currentAlien = 1;
   openZibberMonster(buttons);
@@ -38,17 +42,16 @@ void BM_WorkshopFrameFullTrayAndMonster(benchmark::State &state) {
     allParts[i] = {1, x, y, x + 24, y + 24, (i % 10) * 24, 80 + (i / 10) * 7, 0};
     allMonsters[currentAlien].allMonsterPart[i] = {i, 260 + (i % 16) * 20, 60 + (i / 16) * 12};
   }
+  // The controls slide to rest in the first frames.
+  for (int i = 0; i < 25; i++) zibberMonsterFrame(buttons);
 
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(zibberMonsterFrame(buttons));
-    glFinish();
-  }
+  if (stillInput) holdInputStill();
+  peer::registerFramePeers({"Workshop", [&] { zibberMonsterFrame(buttons); }, [] { glFinish(); }});
+  const int result = peer::runRounds(argc, argv);
+  peer::releaseFramePeers();
   for (sMonsterPart &slot : allMonsters[currentAlien].allMonsterPart) slot.partID = 0;
   closeZibberMonster(buttons);
+  deletePicture(surf_mouse);
   std::filesystem::remove_all(docs);
+  return result;
 }
-BENCHMARK(BM_WorkshopFrameFullTrayAndMonster)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-BENCHMARK_MAIN();

@@ -158,12 +158,15 @@ bool flinterFrame(sFlinterScreen &screen) {
     blitAlphaSprite(screen.surf_buttons, kClearButtonSprite, 2, 420);
   }
 
-  for (int c = 0; c < kColumns; c++) {
-    for (int r = 0; r < kRows; r++) {
-      const std::int32_t value = page.gridflinter[r * kColumns + c];
-      if (value >= 0 && value <= 9)
-        blitAlphaSprite(screen.surf_colors[value], kPenSquare, kGridLeft + kCellSize * c,
-                  kGridTop + kCellSize * r);
+  // Cells never overlap, so their order is free: drawn pen by pen, one pen's picture
+  // stays bound for all of its cells instead of changing from cell to cell.
+  for (std::int32_t pen = 0; pen <= 9; pen++) {
+    for (int c = 0; c < kColumns; c++) {
+      for (int r = 0; r < kRows; r++) {
+        if (page.gridflinter[r * kColumns + c] == pen)
+          blitAlphaSprite(screen.surf_colors[pen], kPenSquare, kGridLeft + kCellSize * c,
+                          kGridTop + kCellSize * r);
+      }
     }
   }
 

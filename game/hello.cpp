@@ -10,6 +10,7 @@
 #include "options.h"
 #include "preferences.h"
 #include "saves.h"
+#include "system.h"
 #include "zibberm.h"
 
 HINSTANCE gHInstance = nullptr;
@@ -34,11 +35,15 @@ void splashFrame(KGraphic *logo, float alpha) {
 }
 
 // Runs an activity with its own tune, then brings the menu and its tune back.
+// Each screen's pictures and drawing leave free memory behind when it closes: it goes
+// back to the system, so that visits do not add up.
 void runActivity(const char *tune, void (*activity)()) {
   playEffect(snd_click);
   freeMenu();
+  platform::compactHeap();
   changeTune(tune);
   activity();
+  platform::compactHeap();
   initMenu();
   changeTune(kMenuTune);
 }

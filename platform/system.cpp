@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -151,5 +152,7 @@ void shellOpen(const char *target, bool maximised) {
     }
   }
 }
+
+void compactHeap() { malloc_trim(0); }
 
 }  // namespace platform

@@ -26,6 +26,10 @@ DWORD timeGetTime();
 
 int localYear();
 
+// Gives the heap's free pages back to the system. The heap otherwise keeps what a screen
+// freed, scattered among what stays, and the process grows from visit to visit.
+void compactHeap();
+
 // Opens a document or address with the desktop's preferred program (xdg-open, started
 // directly, no shell). Does not wait and reports nothing.
 void shellOpen(const char *target, bool maximised);

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -394,6 +396,95 @@ TEST_F(FlinterBoard, AFailedSaveKeepsThePagesForTheNextVisitAndTellsOnce) {
   for (int i = 0; i < 6720; i++)
     ASSERT_EQ(cells[i], i == cellIndex(0, 3, 7) || i == cellIndex(0, 4, 8) ? 4 : 10) << i;
   EXPECT_EQ(seam::messageBoxes().size(), 1u);
+}
+
+// ---- The order of the cells ----
+
+// Pens with see-through and opaque parts over a background with colour running across
+// the grid, so that a cell drawn at the wrong place, with the wrong pen, twice, or over the
+// logo or the cat changes the picture.
+class FlinterCellOrder : public FlinterBoard {
+ protected:
+  void SetUp() override {
+    FlinterBoard::SetUp();
+    ASSERT_TRUE(run("convert -size 640x640 gradient:'#204060-#C0A020' -fill '#00FF00' -draw "
+                    "'rectangle 0,493 185,573' -fill '#0000FF' -draw 'rectangle 521,487 638,638' "
+                    "-alpha off -compress None -orient TopLeft '" + (gfx / "flinterback.tga").string() + "'"));
+    for (int i = 0; i < 11; i++) {
+      const std::string colour = hexColour(kPenColour[i]);
+      ASSERT_TRUE(run("convert -size 16x16 'xc:" + colour + "80' -fill '" + colour + "' -draw "
+                      "'rectangle 0,0 " + std::to_string(i % 8) + ",5' -compress None -orient "
+                      "TopLeft '" + (gfx / ("pen" + std::to_string(i) + ".tga")).string() + "'"));
+    }
+  }
+
+  static bool run(const std::string &command) { return std::system(command.c_str()) == 0; }
+
+  static std::vector<std::uint32_t> presentedFrame() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) pixels.push_back(seam::framePixel(x, y));
+    return pixels;
+  }
+
+  std::unique_ptr<KGraphic> picture(const std::string &name) {
+    auto graphic = std::make_unique<KGraphic>();
+    std::string path = (gfx / name).string();
+    graphic->loadPicture(path.data(), true, true);
+    return graphic;
+  }
+
+  // The board's frame with the logo at rest, drawn as the board's own order has it with
+  // the cells column by column, each column from the top.
+  std::vector<std::uint32_t> columnByColumnFrame(const sGrid &page) {
+    auto back = picture("flinterback.tga");
+    auto buttons = picture("btns.tga");
+    buttons->setTextureQuality(true);
+    std::unique_ptr<KGraphic> pens[11];
+    for (int i = 0; i < 11; i++) pens[i] = picture("pen" + std::to_string(i) + ".tga");
+    KGraphic::setDefaultWorldView();
+    back->blitRect(0, 0, 640, 480, 0, 0, false, false);
+    buttons->blitAlphaRect(11, 110, 71, 167, 2, 420, false, false);
+    for (int c = 0; c < 32; c++)
+      for (int r = 0; r < 21; r++) {
+        const std::int32_t pen = page.gridflinter[r * 32 + c];
+        if (pen >= 0 && pen <= 9)
+          pens[pen]->blitAlphaRect(0, 0, 16, 16, short(70 + 16 * c), short(37 + 16 * r), false, false);
+      }
+    back->blitAlphaRect(0, 493, 186, 574, 0, 5, false, false);
+    back->blitAlphaRect(521, 487, 639, 639, 516, 330, false, false);
+    pens[4]->blitAlphaRect(0, 0, 16, 16, 502, 416, false, false);
+    seam::captureFrames(true);
+    KWindow::flipBackBuffer(false, true);
+    seam::captureFrames(false);
+    return presentedFrame();
+  }
+};
+
+TEST_F(FlinterCellOrder, FrameIsThePictureOfTheCellsDrawnColumnByColumn) {
+  std::mt19937 random(18);
+  std::uniform_int_distribution<std::int32_t> anyPen(0, 10);
+  std::vector<std::int32_t> cells(6720, 10);
+  for (int i = 0; i < 672; i++) cells[i] = anyPen(random);
+  cells[5] = 11;  // no pen has this value: drawn as empty
+  writeBytes(savePath(), cells.data(), cells.size() * 4);
+
+  std::vector<std::uint32_t> board;
+  sGrid page{};
+  runBoard([&](unsigned long frame) {
+    if (frame < 60) return true;  // the logo comes to rest over the top-left cells
+    board = presentedFrame();
+    page = allGrids[0];
+    return false;
+  });
+  ASSERT_EQ(page.gridflinter[5], 11);
+  const std::vector<std::uint32_t> reference = columnByColumnFrame(page);
+  ASSERT_EQ(board.size(), reference.size());
+  std::size_t different = 0, first = 0;
+  for (std::size_t i = 0; i < board.size(); i++)
+    if (board[i] != reference[i] && different++ == 0) first = i;
+  EXPECT_EQ(different, 0u) << "first at (" << first % 640 << ", " << first / 640 << "): "
+                           << hexColour(board[first]) << " instead of " << hexColour(reference[first]);
 }
 
 }  // namespace
