@@ -13,8 +13,8 @@
 // so adjustWindowRect adds nothing and a window's position is its client origin.
 //
 // A window whose style is WS_POPUP and that is visible covers the screen: it runs in
-// exclusive full screen when the display mode set through display.h matches its size,
-// and covers the desktop otherwise (see display.h).
+// exclusive full screen when the display mode set through display.h matches its size and
+// differs from the desktop's, and covers the desktop otherwise (see display.h).
 #pragma once
 
 #include <string>
