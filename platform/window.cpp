@@ -48,8 +48,20 @@ void setIcon(PlatformWindow &window, int group) {
 
 }  // namespace
 
+bool displayNamed() {
+  for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char *value = SDL_getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 bool initVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (!displayNamed()) return false;
+  // An X server alone: SDL need not try for a Wayland compositor first.
+  const char *wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // Our own focus handling minimises a full-screen window; Ctrl+C keeps its usual meaning.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

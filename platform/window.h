@@ -29,6 +29,11 @@ namespace platform {
 // false when no display can be had.
 bool initVideo();
 
+// True when the environment names a display (an X server or a Wayland compositor) or asks
+// SDL for a video driver by name. Without one initVideo probes nothing: the display
+// libraries' own complaints would only come before the game's one clear message.
+bool displayNamed();
+
 // ---- Window classes ----
 
 struct WindowClass {
