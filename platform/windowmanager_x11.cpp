@@ -13,24 +13,29 @@
 namespace platform::x11wm {
 namespace {
 
+template <typename Function>
+void bind(void *library, Function &function, const char *name) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
 // The Xlib calls used here, from the Xlib that SDL's X11 backend has loaded; they act on
 // SDL's own connection, on the main thread as SDL does.
 struct Xlib {
   Xlib() {
     void *library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     if (!library) return;
-    internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(library, "XInternAtom"));
-    getProperty = reinterpret_cast<decltype(getProperty)>(dlsym(library, "XGetWindowProperty"));
-    changeProperty = reinterpret_cast<decltype(changeProperty)>(dlsym(library, "XChangeProperty"));
-    free = reinterpret_cast<decltype(free)>(dlsym(library, "XFree"));
-    sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(library, "XSendEvent"));
-    flush = reinterpret_cast<decltype(flush)>(dlsym(library, "XFlush"));
-    sync = reinterpret_cast<decltype(sync)>(dlsym(library, "XSync"));
-    attributes = reinterpret_cast<decltype(attributes)>(dlsym(library, "XGetWindowAttributes"));
-    setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-    defaultRoot = reinterpret_cast<decltype(defaultRoot)>(dlsym(library, "XDefaultRootWindow"));
-    getNormalHints = reinterpret_cast<decltype(getNormalHints)>(dlsym(library, "XGetWMNormalHints"));
-    setNormalHints = reinterpret_cast<decltype(setNormalHints)>(dlsym(library, "XSetWMNormalHints"));
+    bind(library, internAtom, "XInternAtom");
+    bind(library, getProperty, "XGetWindowProperty");
+    bind(library, changeProperty, "XChangeProperty");
+    bind(library, free, "XFree");
+    bind(library, sendEvent, "XSendEvent");
+    bind(library, flush, "XFlush");
+    bind(library, sync, "XSync");
+    bind(library, attributes, "XGetWindowAttributes");
+    bind(library, setErrorHandler, "XSetErrorHandler");
+    bind(library, defaultRoot, "XDefaultRootWindow");
+    bind(library, getNormalHints, "XGetWMNormalHints");
+    bind(library, setNormalHints, "XSetWMNormalHints");
     ok = internAtom && getProperty && changeProperty && free && sendEvent && flush && sync &&
          attributes && setErrorHandler && defaultRoot && getNormalHints && setNormalHints;
     // The library stays loaded: SDL holds it for as long as the process runs.

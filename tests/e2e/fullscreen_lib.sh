@@ -59,8 +59,8 @@ fills_screen() {
   read -r -a box <<<"$(e2e_picture_box)"
   local expect_w=$((SCREEN_H * 640 / 480 < SCREEN_W ? SCREEN_H * 640 / 480 : SCREEN_W))
   local expect_h=$((expect_w * 480 / 640))
-  [ "${box[*]}" = "$(((SCREEN_W - expect_w) / 2)) $(((SCREEN_H - expect_h) / 2)) $expect_w $expect_h" ] ||
-    return 1
+  local expect="$(((SCREEN_W - expect_w) / 2)) $(((SCREEN_H - expect_h) / 2)) $expect_w $expect_h"
+  [ "${box[*]}" = "$expect" ] || return 1
   full=$(e2e_shot) || return 1
   pixel_matches "$full" "${box[0]}" "${box[1]}" "$background" 0 0 &&
     pixel_matches "$full" $((box[0] + box[2] - 1)) $((box[1] + box[3] - 1)) "$background" 639 479 ||

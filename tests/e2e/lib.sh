@@ -71,7 +71,8 @@ e2e_wait_for() {
 e2e_start_x() {
   E2E_SCREEN=${1:-640x480}
   local fd_file=$E2E_WORK/display
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN}x24" -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN}x24" -nolisten tcp 3>"$fd_file" \
+    2>"$E2E_WORK/xvfb.log" &
   E2E_XVFB_PID=$!
   e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
   export DISPLAY=:$(head -n1 "$fd_file")
@@ -142,14 +143,16 @@ e2e_picture_box() {
   e2e_geometry | awk '{
     x = $1; y = $2; w = $3; h = $4
     if (w == 640 && h == 480) { print x, y, w, h; exit }
-    if (w * 480 <= h * 640) { bw = w; bh = int(480 * w / 640) } else { bh = h; bw = int(640 * h / 480) }
+    if (w * 480 <= h * 640) { bw = w; bh = int(480 * w / 640) }
+    else { bh = h; bw = int(640 * h / 480) }
     print x + int((w - bw) / 2), y + int((h - bh) / 2), bw, bh
   }'
 }
 
 # e2e_screen_point X Y: the screen position of the picture's point (X, Y).
 e2e_screen_point() {
-  e2e_picture_box | awk -v px="$1" -v py="$2" '{ print $1 + int(px * $3 / 640), $2 + int(py * $4 / 480) }'
+  e2e_picture_box |
+    awk -v px="$1" -v py="$2" '{ print $1 + int(px * $3 / 640), $2 + int(py * $4 / 480) }'
 }
 
 # e2e_move X Y: the pointer to (X, Y) of the game's 640x480 picture. Shortly after the

@@ -30,7 +30,8 @@ e2e_hold_keys "shift f" "the menu to go on while the window manager is stopped" 
 before=$(e2e_picture_shot)
 e2e_hold_keys "shift w" "the menu to go on after Shift+W" goes_on
 kill -CONT "$E2E_WM_PID"
-e2e_wait_for "the framed window at its centred place once the window manager answers" framed_and_centred
+e2e_wait_for "the framed window at its centred place once the window manager answers" \
+  framed_and_centred
 e2e_wait_for "the title menu" menu_shown
 
 quit_game
