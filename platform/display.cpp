@@ -6,6 +6,7 @@
 
 #include "window.h"
 #include "window_internal.h"
+#include "windowmanager_x11.h"
 
 namespace platform {
 namespace {
@@ -37,6 +38,56 @@ std::optional<SDL_DisplayMode> findMode(int width, int height, std::optional<int
 
 void applyToAllWindows() {
   for (PlatformWindow *window : allWindows()) applyDisplayMode(window);
+}
+
+bool isDesktopMode(const SDL_DisplayMode &mode) {
+  SDL_DisplayMode desktop;
+  return desktopMode(&desktop) && desktop.w == mode.w && desktop.h == mode.h &&
+         desktop.refresh_rate == mode.refresh_rate;
+}
+
+// How long a window manager may take to give a window its frame back when it leaves the
+// full-screen state. One that has not answered by then is taken as it is.
+constexpr int kWindowManagerAnswerMs = 1000;
+
+// The window over the whole desktop, its picture scaled to fit when it is presented.
+// Under a window manager that is the window manager's own full-screen state, asked for
+// and left asynchronously: the window's size and place follow its answer as it comes.
+// With none, the window is laid over the screen by hand (there is no frame to mind).
+void coverDesktop(PlatformWindow &window) {
+  const bool wasCovering = window.coversDesktop;
+  window.coversDesktop = true;
+  if (window.managedFullScreen) return;
+  if (x11wm::requestFullScreen(window.sdl, true)) {
+    window.managedFullScreen = true;
+    return;
+  }
+  SDL_DisplayMode desktop;
+  if (!desktopMode(&desktop)) return;
+  if (!wasCovering) SDL_SetWindowBordered(window.sdl, SDL_FALSE);
+  SDL_SetWindowPosition(window.sdl, 0, 0);
+  SDL_SetWindowSize(window.sdl, desktop.w, desktop.h);
+}
+
+// Back from covering the desktop. Under a window manager the window leaves its
+// full-screen state, and the window manager gives it back its frame and the place it had;
+// it is given a bounded time to answer, so that the window is known in its frame when it
+// is placed again. Otherwise, with restorePlace, the window takes its own size and place.
+void uncoverDesktop(PlatformWindow &window, bool restorePlace) {
+  window.coversDesktop = false;
+  if (window.managedFullScreen) {
+    window.managedFullScreen = false;
+    x11wm::requestFullScreen(window.sdl, false);
+    if (!restorePlace) return;
+    x11wm::waitForFullScreen(window.sdl, false, kWindowManagerAnswerMs);
+    SDL_PumpEvents();  // SDL learns the frame and the geometry the window manager gave back
+    SDL_SetWindowSize(window.sdl, window.width, window.height);  // and its size is fixed again
+    return;
+  }
+  if (!restorePlace) return;
+  SDL_SetWindowBordered(window.sdl, (window.style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowSize(window.sdl, window.width, window.height);
+  SDL_SetWindowPosition(window.sdl, window.x, window.y);
 }
 
 }  // namespace
@@ -110,29 +161,22 @@ void applyDisplayMode(HWND hwnd) {
   const bool coversScreen = (window->style & WS_POPUP) && (window->style & WS_VISIBLE);
   const bool exclusive = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
   const auto &mode = display().gameMode;
-  const bool modeFits = mode && mode->w == window->width && mode->h == window->height;
+  // A mode the desktop is in already needs no switch: the window covers the desktop.
+  const bool switchMode = coversScreen && mode && mode->w == window->width &&
+                          mode->h == window->height && !isDesktopMode(*mode);
 
-  if (coversScreen && modeFits) {
-    window->coversDesktop = false;
+  if (switchMode) {
+    if (window->coversDesktop) uncoverDesktop(*window, false);
     SDL_SetWindowDisplayMode(window->sdl, &*mode);
-    if (!exclusive) SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN);
-    return;
+    if (exclusive || SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0) return;
+    // The display refused the mode: cover it as it is.
+  } else if (exclusive) {
+    SDL_SetWindowFullscreen(window->sdl, 0);
   }
-  if (exclusive) SDL_SetWindowFullscreen(window->sdl, 0);
   if (coversScreen) {
-    // No display mode of the window's size: the window covers the desktop as it is,
-    // borderless, and its picture is scaled to fit when it is presented.
-    SDL_DisplayMode desktop;
-    if (!desktopMode(&desktop)) return;
-    window->coversDesktop = true;
-    SDL_SetWindowBordered(window->sdl, SDL_FALSE);
-    SDL_SetWindowPosition(window->sdl, 0, 0);
-    SDL_SetWindowSize(window->sdl, desktop.w, desktop.h);
+    coverDesktop(*window);
   } else if (exclusive || window->coversDesktop) {
-    // Leaving full screen keeps the full-screen size unless it is set back.
-    window->coversDesktop = false;
-    SDL_SetWindowSize(window->sdl, window->width, window->height);
-    SDL_SetWindowPosition(window->sdl, window->x, window->y);
+    uncoverDesktop(*window, true);
   }
 }
 

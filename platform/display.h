@@ -7,7 +7,10 @@
 // at the requested rate, or at any rate without DM_DISPLAYFREQUENCY; full-screen windows
 // (visible WS_POPUP windows, see window.h) take that mode. When no display mode has that
 // size the request is refused, and full-screen windows then cover the desktop instead
-// (borderless, at the desktop's size), their picture scaled to fit.
+// (at the desktop's size), their picture scaled to fit. A mode that the desktop is in
+// already is not switched to: full-screen windows cover the desktop then too. Covering is
+// the window manager's own full-screen state where a window manager offers one (see
+// windowmanager_x11.h); without one the window is laid over the screen borderless.
 #pragma once
 
 #include "wintypes.h"

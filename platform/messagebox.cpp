@@ -17,7 +17,8 @@ void messageBox(HWND owner, const char *text, const char *caption) {
     return;
   }
   // Without a display SDL cannot show the box; the user still gets to read it.
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, sdlWindow(owner)) != 0)
+  if (!initVideo() ||
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, sdlWindow(owner)) != 0)
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 

@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "alsa_quiet.h"
 #include "mixer.h"
 
 namespace platform {
@@ -18,6 +20,13 @@ namespace {
 constexpr int outputFrequency = 44100;
 std::atomic<bool> pullByHand{false};
 std::atomic<int> pulledRate{outputFrequency};
+
+// One line, once, in place of the audio libraries' own reports.
+void sayRunningSilent() {
+  static std::atomic<bool> said{false};
+  if (!said.exchange(true))
+    std::fputs("No sound output could be opened: the game runs silent.\n", stderr);
+}
 
 }  // namespace
 
@@ -40,7 +49,11 @@ HRESULT directSoundCreate(SoundDevice **device) {
   auto impl = std::make_unique<SoundDevice::Impl>();
   int rate = pulledRate.load();
   if (!pullByHand.load()) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
+    silenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      sayRunningSilent();
+      return DSERR_NODRIVER;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = outputFrequency;
     wanted.format = AUDIO_S16SYS;
@@ -55,6 +68,7 @@ HRESULT directSoundCreate(SoundDevice **device) {
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (impl->output == 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      sayRunningSilent();
       return DSERR_NODRIVER;
     }
     rate = obtained.freq;

@@ -48,8 +48,20 @@ void setIcon(PlatformWindow &window, int group) {
 
 }  // namespace
 
+bool displayNamed() {
+  for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char *value = SDL_getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 bool initVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (!displayNamed()) return false;
+  // An X server alone: SDL need not try for a Wayland compositor first.
+  const char *wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // Our own focus handling minimises a full-screen window; Ctrl+C keeps its usual meaning.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -126,8 +138,9 @@ HWND createWindow(const char *className, const char *title, DWORD style, int x, 
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-  if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  // A full-screen (WS_POPUP) window keeps its frame: the window manager's full-screen
+  // state has none, and laying it over the screen by hand removes it (display.h).
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   width = std::max(width, 1);
   height = std::max(height, 1);
   SDL_Window *sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
@@ -173,6 +186,7 @@ bool showWindow(HWND hwnd, int command) {
     case SW_HIDE:
       SDL_HideWindow(window->sdl);
       window->style &= ~WS_VISIBLE;
+      applyDisplayMode(hwnd);
       break;
     case SW_MINIMIZE:
       SDL_MinimizeWindow(window->sdl);
@@ -182,18 +196,21 @@ bool showWindow(HWND hwnd, int command) {
       window->needsPaint = true;
       break;
     case SW_SHOWMAXIMIZED:
+      window->style |= WS_VISIBLE;
+      applyDisplayMode(hwnd);
       SDL_ShowWindow(window->sdl);
       SDL_MaximizeWindow(window->sdl);
-      window->style |= WS_VISIBLE;
       window->needsPaint = true;
       break;
     default:
-      SDL_ShowWindow(window->sdl);
+      // The display mode first: a window that covers the screen is then mapped covering
+      // it, with no second change of its size and place.
       window->style |= WS_VISIBLE;
+      applyDisplayMode(hwnd);
+      SDL_ShowWindow(window->sdl);
       window->needsPaint = true;
       break;
   }
-  applyDisplayMode(hwnd);
   return wasVisible;
 }
 
@@ -227,10 +244,9 @@ bool setWindowStyle(HWND hwnd, DWORD style) {
   bool show = (style & WS_VISIBLE) && !(window->style & WS_VISIBLE);
   bool hide = !(style & WS_VISIBLE) && (window->style & WS_VISIBLE);
   window->style = style;
-  SDL_SetWindowBordered(window->sdl, (style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
-  if (show) SDL_ShowWindow(window->sdl);
   if (hide) SDL_HideWindow(window->sdl);
-  applyDisplayMode(hwnd);
+  applyDisplayMode(hwnd);  // the frame goes and comes back with full screen (display.h)
+  if (show) SDL_ShowWindow(window->sdl);
   return true;
 }
 

@@ -13,8 +13,8 @@
 // so adjustWindowRect adds nothing and a window's position is its client origin.
 //
 // A window whose style is WS_POPUP and that is visible covers the screen: it runs in
-// exclusive full screen when the display mode set through display.h matches its size,
-// and covers the desktop otherwise (see display.h).
+// exclusive full screen when the display mode set through display.h matches its size and
+// differs from the desktop's, and covers the desktop otherwise (see display.h).
 #pragma once
 
 #include <string>
@@ -28,6 +28,11 @@ namespace platform {
 // Starts SDL's video subsystem once (the first call of any window service does it too);
 // false when no display can be had.
 bool initVideo();
+
+// True when the environment names a display (an X server or a Wayland compositor) or asks
+// SDL for a video driver by name. Without one initVideo probes nothing: the display
+// libraries' own complaints would only come before the game's one clear message.
+bool displayNamed();
 
 // ---- Window classes ----
 

@@ -18,7 +18,8 @@ struct PlatformWindow {
   DWORD style = 0;
   int x = 0, y = 0, width = 0, height = 0;  // the client area on the screen
   bool needsPaint = false;
-  bool coversDesktop = false;  // a full-screen window without a display mode of its size
+  bool coversDesktop = false;  // a full-screen window over the desktop's own mode
+  bool managedFullScreen = false;  // ... in the window manager's full-screen state
   PlatformDeviceContext dc;
   int pixelFormat = 0;  // set by setPixelFormat; 0 before
   PIXELFORMATDESCRIPTOR pixelFormatRequest;

@@ -1,9 +1,10 @@
 # The end-to-end harness, sourced by tests/e2e/test_*.sh with the path of zarnik as $1.
 #
-# Each script gets its own world: a private Xvfb (640x480x24, so full screen works) with
-# openbox as window manager, HOME in a fresh temporary folder (documents folder and save
-# files included), SDL's disk audio driver writing what the game plays to a file, and
-# input through xdotool. Everything is torn down when the script exits.
+# Each script gets its own world: a private Xvfb (640x480x24 unless the script asks for
+# another size, see e2e_start_x) with openbox as window manager, HOME in a fresh temporary
+# folder (documents folder and save files included), SDL's disk audio driver writing what
+# the game plays to a file, and input through xdotool. Everything is torn down when the
+# script exits.
 #
 # Waits are bounded polls for a state ("until the window is there"), never a fixed sleep
 # followed by a check.
@@ -62,26 +63,34 @@ e2e_wait_for() {
 
 # ---- X server and window manager ----
 
+# e2e_start_x [WIDTHxHEIGHT]: the X server and openbox. On the default 640x480 screen the
+# game's 640x480 window fills the screen: with neither title bar nor border it lies at the
+# screen's origin once it leaves full screen, so screen and game coordinates agree in both
+# modes. On any other size openbox runs as a desktop has it, framing and placing windows
+# itself (the game still asks for its centred place).
 e2e_start_x() {
+  E2E_SCREEN=${1:-640x480}
   local fd_file=$E2E_WORK/display
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN}x24" -nolisten tcp 3>"$fd_file" \
+    2>"$E2E_WORK/xvfb.log" &
   E2E_XVFB_PID=$!
   e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
   export DISPLAY=:$(head -n1 "$fd_file")
-  # The game's 640x480 window fills the 640x480 screen: with neither title bar nor border
-  # it lies at the screen's origin once it leaves full screen, so screen and game
-  # coordinates agree in both modes.
-  local theme=$HOME/.themes/zarnik-e2e/openbox-3
-  mkdir -p "$theme"
-  sed -E 's/^(border\.width|window\.client\.padding\.(width|height)):.*/\1: 0/' \
-    /usr/share/themes/Clearlooks/openbox-3/themerc >"$theme/themerc"
-  sed -e 's|<name>Clearlooks</name>|<name>zarnik-e2e</name>|' \
-    -e 's|</applications>|<application class="*"><decor>no</decor><position force="yes"><x>0</x><y>0</y></position></application></applications>|' \
-    /etc/xdg/openbox/rc.xml >"$E2E_WORK/openbox.xml"
+  if [ "$E2E_SCREEN" = 640x480 ]; then
+    local theme=$HOME/.themes/zarnik-e2e/openbox-3
+    mkdir -p "$theme"
+    sed -E 's/^(border\.width|window\.client\.padding\.(width|height)):.*/\1: 0/' \
+      /usr/share/themes/Clearlooks/openbox-3/themerc >"$theme/themerc"
+    sed -e 's|<name>Clearlooks</name>|<name>zarnik-e2e</name>|' \
+      -e 's|</applications>|<application class="*"><decor>no</decor><position force="yes"><x>0</x><y>0</y></position></application></applications>|' \
+      /etc/xdg/openbox/rc.xml >"$E2E_WORK/openbox.xml"
+  else
+    cp /etc/xdg/openbox/rc.xml "$E2E_WORK/openbox.xml"
+  fi
   openbox --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   e2e_wait_for "openbox to manage the screen" e2e_wm_running
-  e2e_log "X server $DISPLAY with openbox"
+  e2e_log "X server $DISPLAY ($E2E_SCREEN) with openbox"
 }
 
 e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -118,17 +127,41 @@ e2e_is_windowed() { ! e2e_is_fullscreen; }
 
 # ---- Input: presses are held until the game has seen them ----
 
+# e2e_geometry: the game window's client area on the screen, as "X Y WIDTH HEIGHT"
+# (from xwininfo: xdotool counts a frame's offset twice).
+e2e_geometry() {
+  xwininfo -id "$GAME_WINDOW" 2>/dev/null | awk -F: '
+    /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+    /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+    END { print x+0, y+0, w+0, h+0 }'
+}
+
+# e2e_picture_box: where the game's 640x480 picture lies on the screen, as
+# "X Y WIDTH HEIGHT": the window itself, or, when the window is larger (full screen over
+# a larger desktop), the picture scaled to fit it, centred, its proportions kept.
+e2e_picture_box() {
+  e2e_geometry | awk '{
+    x = $1; y = $2; w = $3; h = $4
+    if (w == 640 && h == 480) { print x, y, w, h; exit }
+    if (w * 480 <= h * 640) { bw = w; bh = int(480 * w / 640) }
+    else { bh = h; bw = int(640 * h / 480) }
+    print x + int((w - bw) / 2), y + int((h - bh) / 2), bw, bh
+  }'
+}
+
+# e2e_screen_point X Y: the screen position of the picture's point (X, Y).
+e2e_screen_point() {
+  e2e_picture_box |
+    awk -v px="$1" -v py="$2" '{ print $1 + int(px * $3 / 640), $2 + int(py * $4 / 480) }'
+}
+
 # e2e_move X Y: the pointer to (X, Y) of the game's 640x480 picture. Shortly after the
 # game leaves full screen the pointer is put back where it was, undoing a move: the move
 # is made again until the pointer stays there.
 e2e_move() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) origin x y
+  local deadline=$((SECONDS + E2E_TIMEOUT)) x y
   while :; do
-    origin=$(xdotool getwindowgeometry --shell "$GAME_WINDOW" 2>/dev/null | grep -E '^[XY]=' |
-      cut -d= -f2 | tr '\n' ' ') || true
-    read -r x y <<<"$origin"
-    x=$((${x:-0} + $1))
-    y=$((${y:-0} + $2))
+    read -r x y <<<"$(e2e_screen_point "$1" "$2")"
     xdotool mousemove "$x" "$y" 2>/dev/null || true
     if e2e_pointer_at "$x" "$y"; then
       sleep 0.1
@@ -229,6 +262,17 @@ e2e_shot() {
   echo "$file"
 }
 
+# e2e_picture_shot: takes a screenshot of the game's picture alone, brought back to
+# 640x480 when it is shown scaled, and prints its file name.
+e2e_picture_shot() {
+  local shot box
+  shot=$(e2e_shot) || return 1
+  read -r -a box <<<"$(e2e_picture_box)"
+  convert "$shot" -crop "${box[2]}x${box[3]}+${box[0]}+${box[1]}" +repage -resize '640x480!' \
+    "$shot.picture.png" || return 1
+  echo "$shot.picture.png"
+}
+
 # e2e_pixels_differing A B GEOMETRY: how many pixels of GEOMETRY (WxH+X+Y) differ by more
 # than a 16-bit colour's rounding between two pictures.
 e2e_pixels_differing() {
@@ -271,6 +315,13 @@ e2e_audio_rms() {
 }
 
 # ---- Save files ----
+
+# e2e_write_prefs HEX...: writes the preferences file from two-digit hex numbers, so the
+# game starts with them.
+e2e_write_prefs() {
+  mkdir -p "$(dirname "$PREFS_FILE")"
+  printf "$(printf '\\x%s' "$@")" >"$PREFS_FILE"
+}
 
 # e2e_file_hex FILE: the file's bytes as one line of two-digit hex numbers.
 e2e_file_hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }

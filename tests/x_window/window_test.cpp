@@ -135,9 +135,18 @@ TEST_F(WindowTest, DeletingTheWindowDestroysItAndRestoresTheDisplay) {
   KWindow::flipBackBuffer(true, true);  // nothing left to draw on: no effect, no wait
 }
 
+// The window lies over the whole screen without a frame: in exclusive full screen, or
+// (the display being in the asked mode already, and no window manager here) laid over it.
 bool windowIsFullScreen() {
   SDL_Window *sdl = platform::sdlWindow(KWindow::getWindowHandle());
-  return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  const Uint32 flags = SDL_GetWindowFlags(sdl);
+  if (flags & SDL_WINDOW_FULLSCREEN) return true;
+  int x = -1, y = -1, width = 0, height = 0;
+  SDL_GetWindowPosition(sdl, &x, &y);
+  SDL_GetWindowSize(sdl, &width, &height);
+  return (flags & SDL_WINDOW_BORDERLESS) && x == 0 && y == 0 &&
+         width == platform::getSystemMetrics(SM_CXSCREEN) &&
+         height == platform::getSystemMetrics(SM_CYSCREEN);
 }
 
 TEST_F(WindowTest, FullScreenSwitchesBothWaysAndKeepsTheContext) {

@@ -1,0 +1,31 @@
+// The window manager's own full-screen state (internal to the display services).
+//
+// Under a window manager, a window that covers the screen is one the window manager puts
+// in its full-screen state (_NET_WM_STATE_FULLSCREEN): it removes the frame and lays the
+// window over the screen itself, and gives the frame and the old place back when the
+// state is left. Moving and sizing the window by hand there races the window manager's
+// own frame changes. Asked before the window is mapped, the state is the one the window
+// manager maps it with, at no cost; asked afterwards, it is a request the window manager
+// answers in its own time.
+#pragma once
+
+struct SDL_Window;
+
+namespace platform::x11wm {
+
+// True when SDL runs on X11 and a window manager that offers the full-screen state
+// manages the screen.
+bool managesFullScreen(SDL_Window *window);
+
+// Asks for the full-screen state or leaves it; false when there is no such window
+// manager (or no X11).
+bool requestFullScreen(SDL_Window *window, bool fullScreen);
+
+// True while the window manager reports the window in its full-screen state.
+bool inFullScreen(SDL_Window *window);
+
+// Waits until the window manager reports the window in (or out of) the state, at most
+// timeoutMs; true when it did.
+bool waitForFullScreen(SDL_Window *window, bool fullScreen, int timeoutMs);
+
+}  // namespace platform::x11wm
