@@ -24,7 +24,10 @@ bool decodeWithSdlImage(PictureFormat format, const std::uint8_t *data, std::siz
 bool decodeTga16WithAlpha(const std::uint8_t *data, std::size_t size, DecodedPicture &out);
 
 // JPEG-2000 (a .jp2 file or a bare codestream) through OpenJPEG; refuses pictures larger
-// than maxPixels before decoding them.
+// than maxPixels before decoding them. OpenJPEG takes several times longer than the other
+// decoders for a file of the same size, so its files and pictures have lower limits.
+constexpr std::size_t kMaxJpeg2000Bytes = 128 * 1024;
+constexpr std::size_t kMaxJpeg2000Pixels = 512 * 512;
 bool decodeJpeg2000(const std::uint8_t *data, std::size_t size, std::size_t maxPixels,
                     DecodedPicture &out);
 

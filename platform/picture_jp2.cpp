@@ -94,7 +94,8 @@ std::uint8_t toByte(double value) {
 bool decodeJpeg2000(const std::uint8_t *data, std::size_t size, std::size_t maxPixels,
                     DecodedPicture &out) {
   OPJ_CODEC_FORMAT format;
-  if (!codecFor(data, size, format)) return false;
+  if (size > kMaxJpeg2000Bytes || !codecFor(data, size, format)) return false;
+  maxPixels = std::min(maxPixels, kMaxJpeg2000Pixels);
 
   MemoryStream memory{data, size};
   std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(65536, OPJ_TRUE));
