@@ -58,17 +58,6 @@ void emptyPage(sGrid &page) {
   for (std::int32_t &cell : page.gridflinter) cell = kEmpty;
 }
 
-// Reads up to the size of all pages from the start of the save file over
-// allGrids; a short file replaces only what it holds.
-void loadGrids(const char *destFile) {
-  std::FILE *f = std::fopen(destFile, "rb");
-  if (!f) return;
-  std::fread(allGrids, 1, sizeof allGrids, f);
-  std::fclose(f);
-}
-
-void saveGrids(const char *destFile) { saveFileAtomically(destFile, allGrids, sizeof allGrids); }
-
 bool inLogoHover(int mx, int my) { return 0 < mx && mx < 170 && 0 < my && my < 75; }
 bool inCatHover(int mx, int my) { return 547 < mx && mx < 640 && 329 < my && my < 395; }
 bool inClearHover(int mx, int my) { return 2 <= mx && mx <= 68 && 420 <= my && my <= 480; }
@@ -77,6 +66,15 @@ bool inClearHover(int mx, int my) { return 2 <= mx && mx <= 68 && 420 <= my && m
 
 static_assert(sizeof(sGrid) == kCellsPerPage * 4, "a page is its cells and nothing else");
 static_assert(sizeof allGrids == 26880, "the save file is the pages as they lie in memory");
+
+void loadGrids(const char *destFile) {
+  std::FILE *f = std::fopen(destFile, "rb");
+  if (!f) return;
+  std::fread(allGrids, 1, sizeof allGrids, f);
+  std::fclose(f);
+}
+
+void saveGrids(const char *destFile) { saveFileAtomically(destFile, allGrids, sizeof allGrids); }
 
 void pickAcolor() {
   const int x = KInput::getMouseX();

@@ -37,6 +37,12 @@ void openFlinter(sFlinterScreen &screen);
 bool flinterFrame(sFlinterScreen &screen);
 void closeFlinter(sFlinterScreen &screen);
 
+// The save file's two steps, given its path: loadGrids reads up to the size of all
+// pages from the file's start over allGrids (a short file replaces only what it holds);
+// saveGrids writes all pages.
+void loadGrids(const char *destFile);
+void saveGrids(const char *destFile);
+
 // Makes the pen under the pointer current when the pointer is on the palette.
 void pickAcolor();
 
