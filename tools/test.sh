@@ -15,3 +15,12 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_sound_module
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+
+# Everything again under AddressSanitizer and UndefinedBehaviorSanitizer: any finding fails
+# its test. Leaks inside the system's libraries are suppressed, each for the reason the
+# file gives; ours stay visible.
+cmake -S . -B build-asan -DZARNIK_SANITIZE=ON -DZARNIK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-asan -j"$(nproc)"
+LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer-suppressions.txt:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"
