@@ -47,7 +47,7 @@ enum PictureColorType : DWORD {
 // before anything is allocated for them: a hostile header cannot ask for gigabytes, and
 // any file decodes or is refused within a few tens of milliseconds. The game's largest
 // picture is 640 by 640.
-constexpr std::size_t kMaxPicturePixels = std::size_t{1024} * 1024;
+constexpr std::size_t kMaxPicturePixels = std::size_t{1024} * 768;
 
 // A decoded picture as the kit keeps it.
 struct DecodedPicture {

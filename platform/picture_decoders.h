@@ -11,7 +11,10 @@
 namespace platform {
 
 // The width and height that the file's header claims for the given format, read without
-// decoding anything. False when the bytes do not begin like a file of that format.
+// decoding anything. False when the bytes do not begin like a file of that format, and for
+// a JPEG file of more than kMaxJpegScans scans: the decoder goes over the whole picture
+// once a scan, and a megabyte of tiny scans would cost it seconds. Encoders write ten or so.
+constexpr std::size_t kMaxJpegScans = 100;
 bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_t size,
                       int &width, int &height);
 

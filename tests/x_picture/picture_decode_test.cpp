@@ -277,10 +277,10 @@ TEST(PictureKit, PicturesPastTheSizeLimitsAreRefused) {
     DWORD format;
     unsigned width, height;  // 0 by 0: refused
   } cases[] = {
-      {solid("1024x1024", {}, "limit.png"), 4, 1024, 1024},
-      {solid("2048x512", {}, "wide.png"), 4, 2048, 512},
-      {solid("1024x1025", {}, "past.png"), 4, 0, 0},
-      {solid("1025x1024", {"-compress", "RLE"}, "past.tga"), 7, 0, 0},
+      {solid("1024x768", {}, "limit.png"), 4, 1024, 768},
+      {solid("2048x384", {}, "wide.png"), 4, 2048, 384},
+      {solid("1024x769", {}, "past.png"), 4, 0, 0},
+      {solid("1025x768", {"-compress", "RLE"}, "past.tga"), 7, 0, 0},
       {solid("512x512", {}, "limit.jp2"), 11, 512, 512},
       {solid("512x513", {}, "past.jp2"), 11, 0, 0},
   };
@@ -298,6 +298,32 @@ TEST(PictureKit, PicturesPastTheSizeLimitsAreRefused) {
   const std::vector<std::uint8_t> big = readBytes(noisy);
   ASSERT_GT(big.size(), 128u * 1024);
   expectEmpty(CxImage(big.data(), big.size(), 11));
+}
+
+// The JPEG decoder goes over the whole picture once a scan: a file of many tiny scans is
+// refused. Encoders write about ten; the last one repeated makes up any count (0xFF 0xDA
+// starts a scan, and cannot occur inside a scan's data).
+TEST(PictureKit, JpegOfMoreThanAHundredScansIsRefused) {
+  TempFolder dir;
+  const std::vector<std::uint8_t> whole =
+      readBytes(convertGradient(dir, {"-alpha", "off", "-interlace", "JPEG"}, "p.jpg"));
+  std::vector<std::size_t> scans;
+  for (std::size_t i = 0; i + 1 < whole.size(); ++i)
+    if (whole[i] == 0xff && whole[i + 1] == 0xda) scans.push_back(i);
+  ASSERT_GT(scans.size(), 1u);
+  ASSERT_LT(scans.size(), 100u);
+  const std::vector<std::uint8_t> last(whole.begin() + scans.back(), whole.end() - 2);  // before EOI
+  const auto withScans = [&](std::size_t count) {
+    std::vector<std::uint8_t> bytes(whole.begin(), whole.end() - 2);
+    for (std::size_t i = scans.size(); i < count; ++i) bytes.insert(bytes.end(), last.begin(), last.end());
+    bytes.insert(bytes.end(), {0xff, 0xd9});
+    return bytes;
+  };
+  const std::vector<std::uint8_t> hundred = withScans(100), more = withScans(101);
+  CxImage image(hundred.data(), hundred.size(), 3);
+  EXPECT_EQ(image.GetWidth(), 16u);
+  EXPECT_EQ(image.GetHeight(), 16u);
+  expectEmpty(CxImage(more.data(), more.size(), 3));
 }
 
 // A chunk that claims more bytes than the file holds: refused (at once, where libpng
