@@ -55,8 +55,15 @@ void emptyPage(sGrid &page) {
   for (std::int32_t &cell : page.gridflinter) cell = kEmpty;
 }
 
-// Reads up to the size of all pages from the start of the save file over
-// allGrids; a short file replaces only what it holds.
+bool inLogoHover(int mx, int my) { return 0 < mx && mx < 170 && 0 < my && my < 75; }
+bool inCatHover(int mx, int my) { return 547 < mx && mx < 640 && 329 < my && my < 395; }
+bool inClearHover(int mx, int my) { return 2 <= mx && mx <= 68 && 420 <= my && my <= 480; }
+
+}  // namespace
+
+static_assert(sizeof(sGrid) == kCellsPerPage * 4, "a page is its cells and nothing else");
+static_assert(sizeof allGrids == 26880, "the save file is the pages as they lie in memory");
+
 void loadGrids() {
   char destFile[512];
   if (!buildSavePath(kSaveName, destFile, sizeof destFile)) return;
@@ -67,15 +74,6 @@ void loadGrids() {
 }
 
 bool saveGrids() { return writeSaveFile("the drawings", kSaveName, allGrids, sizeof allGrids); }
-
-bool inLogoHover(int mx, int my) { return 0 < mx && mx < 170 && 0 < my && my < 75; }
-bool inCatHover(int mx, int my) { return 547 < mx && mx < 640 && 329 < my && my < 395; }
-bool inClearHover(int mx, int my) { return 2 <= mx && mx <= 68 && 420 <= my && my <= 480; }
-
-}  // namespace
-
-static_assert(sizeof(sGrid) == kCellsPerPage * 4, "a page is its cells and nothing else");
-static_assert(sizeof allGrids == 26880, "the save file is the pages as they lie in memory");
 
 void pickAcolor() {
   const int x = KInput::getMouseX();

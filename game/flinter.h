@@ -37,6 +37,12 @@ void openFlinter(sFlinterScreen &screen);
 bool flinterFrame(sFlinterScreen &screen);
 void closeFlinter(sFlinterScreen &screen);
 
+// The save file "flinter.dat" in the documents folder: loadGrids reads up to the size of
+// all pages from the file's start over allGrids (a short file replaces only what it
+// holds); saveGrids writes all pages and tells whether they were written.
+void loadGrids();
+bool saveGrids();
+
 // Makes the pen under the pointer current when the pointer is on the palette.
 void pickAcolor();
 

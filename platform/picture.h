@@ -44,8 +44,10 @@ enum PictureColorType : DWORD {
 };
 
 // Pictures larger than this many pixels (or wider or taller than 65,535) are refused
-// before anything is allocated for them: a hostile header cannot ask for gigabytes.
-constexpr std::size_t kMaxPicturePixels = std::size_t{8192} * 8192;
+// before anything is allocated for them: a hostile header cannot ask for gigabytes, and
+// any file decodes or is refused within a few tens of milliseconds. The game's largest
+// picture is 640 by 640.
+constexpr std::size_t kMaxPicturePixels = std::size_t{1024} * 768;
 
 // A decoded picture as the kit keeps it.
 struct DecodedPicture {

@@ -11,7 +11,10 @@
 namespace platform {
 
 // The width and height that the file's header claims for the given format, read without
-// decoding anything. False when the bytes do not begin like a file of that format.
+// decoding anything. False when the bytes do not begin like a file of that format, and for
+// a JPEG file of more than kMaxJpegScans scans: the decoder goes over the whole picture
+// once a scan, and a megabyte of tiny scans would cost it seconds. Encoders write ten or so.
+constexpr std::size_t kMaxJpegScans = 100;
 bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_t size,
                       int &width, int &height);
 
@@ -24,7 +27,10 @@ bool decodeWithSdlImage(PictureFormat format, const std::uint8_t *data, std::siz
 bool decodeTga16WithAlpha(const std::uint8_t *data, std::size_t size, DecodedPicture &out);
 
 // JPEG-2000 (a .jp2 file or a bare codestream) through OpenJPEG; refuses pictures larger
-// than maxPixels before decoding them.
+// than maxPixels before decoding them. OpenJPEG takes several times longer than the other
+// decoders for a file of the same size, so its files and pictures have lower limits.
+constexpr std::size_t kMaxJpeg2000Bytes = 128 * 1024;
+constexpr std::size_t kMaxJpeg2000Pixels = 512 * 512;
 bool decodeJpeg2000(const std::uint8_t *data, std::size_t size, std::size_t maxPixels,
                     DecodedPicture &out);
 

@@ -72,6 +72,53 @@ bool codecFor(const std::uint8_t *data, std::size_t size, OPJ_CODEC_FORMAT &code
   return false;
 }
 
+std::uint32_t be32(const std::uint8_t *at) {
+  return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+}
+
+// The codestream of a .jp2 file: the contents of its first "jp2c" box. Null when the
+// boxes end before one.
+const std::uint8_t *codestreamIn(const std::uint8_t *data, std::size_t size, std::size_t &length) {
+  for (std::size_t at = 0; at + 8 <= size;) {
+    std::uint64_t box = be32(data + at);
+    std::size_t header = 8;
+    if (box == 1) {  // a 64-bit length follows the type
+      if (at + 16 > size) return nullptr;
+      box = std::uint64_t{be32(data + at + 8)} << 32 | be32(data + at + 12);
+      header = 16;
+    }
+    if (std::memcmp(data + at + 4, "jp2c", 4) == 0) {
+      length = size - at - header;
+      return data + at + header;
+    }
+    if (box == 0 || box < header || box > size - at) return nullptr;  // the last box, or past the end
+    at += static_cast<std::size_t>(box);
+  }
+  return nullptr;
+}
+
+// The codestream's SIZ segment, which follows its start marker, says how large the picture
+// is and how many tiles it has: OpenJPEG sets every tile up while it reads the main header,
+// so a few hundred bytes could ask it for hundreds of thousands of tiles. False for a
+// picture of more than maxPixels or tiles, or a segment that does not add up.
+bool sizeAcceptable(const std::uint8_t *codestream, std::size_t length, std::size_t maxPixels) {
+  constexpr std::size_t kMaxTiles = 256;
+  if (codestream == nullptr || length < 40 || codestream[0] != 0xff || codestream[1] != 0x4f ||
+      codestream[2] != 0xff || codestream[3] != 0x51)
+    return false;
+  const std::uint8_t *siz = codestream + 8;  // past the markers, the length and Rsiz
+  const std::uint64_t right = be32(siz), bottom = be32(siz + 4), left = be32(siz + 8),
+                      top = be32(siz + 12), tileWidth = be32(siz + 16), tileHeight = be32(siz + 20),
+                      tileLeft = be32(siz + 24), tileTop = be32(siz + 28);
+  if (left >= right || top >= bottom || tileWidth == 0 || tileHeight == 0 || tileLeft > left ||
+      tileTop > top)
+    return false;
+  if ((right - left) * (bottom - top) > maxPixels) return false;
+  const std::uint64_t across = (right - tileLeft + tileWidth - 1) / tileWidth;
+  const std::uint64_t down = (bottom - tileTop + tileHeight - 1) / tileHeight;
+  return across * down <= kMaxTiles;
+}
+
 // One component's sample for picture pixel (x, y), brought to 0..255. Subsampled
 // components are stretched over the whole picture.
 int sample(const opj_image_comp_t &comp, int x, int y, int width, int height) {
@@ -94,7 +141,11 @@ std::uint8_t toByte(double value) {
 bool decodeJpeg2000(const std::uint8_t *data, std::size_t size, std::size_t maxPixels,
                     DecodedPicture &out) {
   OPJ_CODEC_FORMAT format;
-  if (!codecFor(data, size, format)) return false;
+  if (size > kMaxJpeg2000Bytes || !codecFor(data, size, format)) return false;
+  maxPixels = std::min(maxPixels, kMaxJpeg2000Pixels);
+  std::size_t length = size;
+  const std::uint8_t *codestream = format == OPJ_CODEC_JP2 ? codestreamIn(data, size, length) : data;
+  if (!sizeAcceptable(codestream, length, maxPixels)) return false;
 
   MemoryStream memory{data, size};
   std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(65536, OPJ_TRUE));

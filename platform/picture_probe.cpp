@@ -40,6 +40,29 @@ bool probePng(const Bytes &b, int &width, int &height) {
   return true;
 }
 
+// The scans of a JPEG file, counted up to kMaxJpegScans + 1: the markers from the start,
+// and each scan's entropy-coded data up to the next marker.
+std::size_t countJpegScans(const Bytes &b) {
+  std::size_t scans = 0, at = 2;
+  while (scans <= kMaxJpegScans) {
+    while (b.has(at, 1) && b.u8(at) != 0xff) ++at;  // stray bytes between segments
+    while (b.has(at, 1) && b.u8(at) == 0xff) ++at;  // fill bytes
+    if (!b.has(at, 1)) break;
+    const std::uint8_t marker = b.u8(at++);
+    if (marker == 0xd9) break;  // end of the picture
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;  // no length
+    if (!b.has(at, 2)) break;
+    at += b.be16(at);
+    if (marker != 0xda) continue;
+    ++scans;
+    // The scan's data ends at the first 0xFF that is neither a stuffed zero nor a restart.
+    for (; b.has(at, 2); ++at)
+      if (b.u8(at) == 0xff && b.u8(at + 1) != 0 && (b.u8(at + 1) < 0xd0 || b.u8(at + 1) > 0xd7))
+        break;
+  }
+  return scans;
+}
+
 bool probeJpeg(const Bytes &b, int &width, int &height) {
   if (!b.startsWith("\xff\xd8", 2)) return false;
   std::size_t at = 2;
@@ -59,7 +82,7 @@ bool probeJpeg(const Bytes &b, int &width, int &height) {
       if (length < 8 || !b.has(at, 7)) return false;
       height = static_cast<int>(b.be16(at + 3));
       width = static_cast<int>(b.be16(at + 5));
-      return true;
+      return countJpegScans(b) <= kMaxJpegScans;
     }
     at += length;
   }

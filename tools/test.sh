@@ -16,3 +16,15 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZARNI
   -DZARNIK_REQUIRE_TEST_LIBRARIES=ON
 cmake --build build -j"$(nproc)"
 xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+
+# Everything again under AddressSanitizer and UndefinedBehaviorSanitizer: any finding fails
+# its test. Leaks inside the system's libraries are suppressed, each for the reason the
+# file gives; ours stay visible. On a loaded machine the leak checker's own tracer now and
+# then crashes at a program's exit; a test that fails runs once more, so that only a
+# finding that comes back fails the run.
+cmake -S . -B build-asan -DZARNIK_SANITIZE=ON -DZARNIK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-asan -j"$(nproc)"
+LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer-suppressions.txt:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build-asan --output-on-failure \
+  --repeat until-pass:2 -j"$(nproc)" "$@"

@@ -4,14 +4,11 @@
 #include <cstdint>
 
 #include "picture.h"
+#include "picture_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1) return 0;
-  static const DWORD kFormats[] = {
-      platform::PICTURE_FORMAT_TGA, platform::PICTURE_FORMAT_JPG, platform::PICTURE_FORMAT_BMP,
-      platform::PICTURE_FORMAT_PNG, platform::PICTURE_FORMAT_PCX, platform::PICTURE_FORMAT_TIF,
-      platform::PICTURE_FORMAT_JP2, platform::PICTURE_FORMAT_UNKNOWN};
-  const DWORD format = kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])];
+  const DWORD format = pictureInputFormat(data[0]);
   // A lower size limit keeps each run fast; the limit itself is what the kit enforces.
   platform::CxImage image(data + 1, size - 1, format, std::size_t{1} << 20);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KSound.h"
+#include "kept_device.h"
 #include "sounddevice.h"
 
 struct KSoundInspector {
@@ -42,11 +43,7 @@ const std::string &folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static KSound *device = [] {
-    platform::testseam::pullSoundByHand(true);
-    return new KSound();  // keeps the device open between inputs
-  }();
-  (void)device;
+  keepSoundDeviceOpen();
 
   const bool ogg = size >= 4 && std::memcmp(data, "OggS", 4) == 0;
   const std::string path = folder() + (ogg ? "/effect.ogg" : "/effect.wav");

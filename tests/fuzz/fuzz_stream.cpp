@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KSound.h"
+#include "kept_device.h"
 #include "sounddevice.h"
 #include "testseam.h"
 #include "../support/temp_folder.h"
@@ -82,12 +83,8 @@ void playFile(const std::uint8_t *data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static KSound *device = [] {
-    platform::testseam::pullSoundByHand(true);
-    platform::testseam::captureMessageBoxes(true);
-    return new KSound();  // keeps the device open between inputs
-  }();
-  (void)device;
+  platform::testseam::captureMessageBoxes(true);
+  keepSoundDeviceOpen();
 
   playFile(data, size);
   const std::vector<std::uint8_t> mended = withPageChecksums(data, size);

@@ -259,6 +259,101 @@ TEST(PictureKit, TruncatedFilesGiveEmptyOrPartialPictures) {
   }
 }
 
+// Any file decodes or is refused quickly: pictures past the size limits are refused from
+// their headers. A file that uses the fallback order may still be read by another decoder,
+// so each is asked for its own format.
+TEST(PictureKit, PicturesPastTheSizeLimitsAreRefused) {
+  TempFolder dir;
+  const auto solid = [&](const std::string &size, const std::vector<std::string> &options,
+                         const std::string &output) {
+    std::vector<std::string> argv = {"convert", "-size", size, "xc:#336699"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(dir / output);
+    EXPECT_TRUE(picture_files::run(argv)) << output;
+    return dir / output;
+  };
+  const struct {
+    std::string file;
+    DWORD format;
+    unsigned width, height;  // 0 by 0: refused
+  } cases[] = {
+      {solid("1024x768", {}, "limit.png"), 4, 1024, 768},
+      {solid("2048x384", {}, "wide.png"), 4, 2048, 384},
+      {solid("1024x769", {}, "past.png"), 4, 0, 0},
+      {solid("1025x768", {"-compress", "RLE"}, "past.tga"), 7, 0, 0},
+      {solid("512x512", {}, "limit.jp2"), 11, 512, 512},
+      {solid("512x513", {}, "past.jp2"), 11, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    CxImage image(c.file.c_str(), c.format);
+    EXPECT_EQ(image.GetWidth(), c.width);
+    EXPECT_EQ(image.GetHeight(), c.height);
+  }
+
+  // A JPEG-2000 file of more than 128 KiB is refused, whatever its picture.
+  const std::string noisy = dir / "noisy.jp2";
+  ASSERT_TRUE(picture_files::run({"convert", "-size", "256x256", "xc:gray", "+noise", "Random",
+                                  "-quality", "100", noisy}));
+  const std::vector<std::uint8_t> big = readBytes(noisy);
+  ASSERT_GT(big.size(), 128u * 1024);
+  expectEmpty(CxImage(big.data(), big.size(), 11));
+}
+
+// The JPEG decoder goes over the whole picture once a scan: a file of many tiny scans is
+// refused. Encoders write about ten; the last one repeated makes up any count (0xFF 0xDA
+// starts a scan, and cannot occur inside a scan's data).
+TEST(PictureKit, JpegOfMoreThanAHundredScansIsRefused) {
+  TempFolder dir;
+  const std::vector<std::uint8_t> whole =
+      readBytes(convertGradient(dir, {"-alpha", "off", "-interlace", "JPEG"}, "p.jpg"));
+  std::vector<std::size_t> scans;
+  for (std::size_t i = 0; i + 1 < whole.size(); ++i)
+    if (whole[i] == 0xff && whole[i + 1] == 0xda) scans.push_back(i);
+  ASSERT_GT(scans.size(), 1u);
+  ASSERT_LT(scans.size(), 100u);
+  const std::vector<std::uint8_t> last(whole.begin() + scans.back(), whole.end() - 2);  // before EOI
+  const auto withScans = [&](std::size_t count) {
+    std::vector<std::uint8_t> bytes(whole.begin(), whole.end() - 2);
+    for (std::size_t i = scans.size(); i < count; ++i) bytes.insert(bytes.end(), last.begin(), last.end());
+    bytes.insert(bytes.end(), {0xff, 0xd9});
+    return bytes;
+  };
+  const std::vector<std::uint8_t> hundred = withScans(100), more = withScans(101);
+  CxImage image(hundred.data(), hundred.size(), 3);
+  EXPECT_EQ(image.GetWidth(), 16u);
+  EXPECT_EQ(image.GetHeight(), 16u);
+  expectEmpty(CxImage(more.data(), more.size(), 3));
+}
+
+// A chunk that claims more bytes than the file holds: refused (at once, where libpng
+// would read through the whole claimed length), unless the cut comes after the picture's
+// data, which libpng never reads.
+TEST(PictureKit, PngChunkRunningPastTheEnd) {
+  TempFolder dir;
+  const std::vector<std::uint8_t> whole = readBytes(convertGradient(dir, {}, "PNG32:g.png"));
+  ASSERT_GT(whole.size(), 33u);
+  const auto withChunk = [](std::vector<std::uint8_t> bytes, std::size_t at, const char *type) {
+    bytes.resize(at);
+    const std::uint8_t claim[] = {0x65, 0x53, 0xf1, 0x00};  // 1.7 GB
+    bytes.insert(bytes.end(), claim, claim + 4);
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), 40, 'x');
+    return bytes;
+  };
+  const std::size_t afterHeader = 33, beforeEnd = whole.size() - 12;  // IHDR; IEND
+  for (const char *type : {"tEXt", "zzZz", "IDAT"}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::uint8_t> bytes = withChunk(whole, afterHeader, type);
+    expectEmpty(CxImage(bytes.data(), bytes.size(), 4));
+  }
+
+  const std::vector<std::uint8_t> tail = withChunk(whole, beforeEnd, "tEXt");
+  CxImage image(tail.data(), tail.size(), 4);
+  EXPECT_EQ(image.GetWidth(), 16u);
+  EXPECT_EQ(image.GetHeight(), 16u);
+}
+
 TEST(PictureKit, TruncatedSixteenBitTgaKeepsTheRowsItHolds) {
   TempFolder dir;
   const std::vector<std::uint8_t> whole =
