@@ -14,7 +14,7 @@
 
 #include "KGraphic.h"
 #include "KWindow.h"
-#include "picture.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "KWindow.h"
 #include "game_world.h"
 #include "hello.h"
-#include "inputseam.h"
+#include "input/inputseam.h"
 #include "menu.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace seam = platform::testseam;
 

@@ -18,7 +18,7 @@
 #include "KWindow.h"
 #include "hello.h"
 #include "menu.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace {
 

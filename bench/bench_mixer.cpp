@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sounddevice.h"
+#include "audio/sounddevice.h"
 
 using namespace platform;
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../tests/fuzz/picture_input.h"
-#include "picture.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 extern char **environ;
 

@@ -11,8 +11,8 @@
 
 #include "../tests/sound_stream/ogg_fixture.h"
 #include "KSound.h"
-#include "sounddevice.h"
-#include "testseam.h"
+#include "audio/sounddevice.h"
+#include "testseam/testseam.h"
 
 struct KSoundInspector {
   // As the refill thread finds them once it is set up: not asked to end, looping.

@@ -6,7 +6,7 @@
 
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace {
 

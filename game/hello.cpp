@@ -10,7 +10,7 @@
 #include "options.h"
 #include "preferences.h"
 #include "saves.h"
-#include "system.h"
+#include "system/system.h"
 #include "zibberm.h"
 
 HINSTANCE gHInstance = nullptr;

@@ -2,7 +2,7 @@
 // and the program-wide objects that every screen shares.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 class KGraphic;
 class KSound;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "embeddedfile.h"
-#include "picture.h"
-#include "resources.h"
+#include "picture/picture.h"
+#include "window/resources.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "KInput.h"
 #include "KWindow.h"
 #include "monsterbuild.h"
-#include "printing.h"
-#include "windowfront.h"
+#include "print/printing.h"
+#include "window/windowfront.h"
 #include "zibberm.h"
 
 namespace {

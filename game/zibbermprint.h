@@ -1,7 +1,7 @@
 // Printing the monster shown in the workshop.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 // Asks for a printer in the print dialog and, unless cancelled, prints the monster shown:
 // 640 by 480 printer pixels at the page's top-left corner. Brings the game window back to

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "window.h"
+#include "window/window.h"
 
 using namespace platform;
 

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "events.h"
-#include "sounddevice.h"
+#include "system/events.h"
+#include "audio/sounddevice.h"
 
 // The PCM format record, laid out byte for byte as WAVEFORMATEX (offsets 0, 2, 4, 8,
 // 12, 14, 16), because the device reads it as one; it may lie unaligned inside a file.

@@ -2,7 +2,7 @@
 // object goes. A half that cannot be locked has its buffer restored and is left alone.
 #pragma once
 
-#include "sounddevice.h"
+#include "audio/sounddevice.h"
 
 class KSoundHalf {
 public:

@@ -9,7 +9,7 @@
 #include "KSound.h"
 #include "KSoundDecodeGuard.h"
 #include "KSoundHalf.h"
-#include "messagebox.h"
+#include "window/messagebox.h"
 
 using namespace platform;
 

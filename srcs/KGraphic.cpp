@@ -13,11 +13,10 @@
 #include "KGraphic.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "picture.h"
+#include "picture/picture.h"
 
 namespace {
 
-constexpr GLenum kTextureRectangle = 0x84F5;  // GL_EXT/NV_texture_rectangle's target
 
 // The extensions LoadGeneric looks for, in the order it tests them; the last one found
 // decides the format.
@@ -110,7 +109,7 @@ bool KGraphic::loadPicture(const char *filename, bool trueColor, bool hasAlpha) 
   unsigned int textureWidth = side, textureHeight = side;
   _glEnum = GL_TEXTURE_2D;
   if (KWindow::getRectangleTexCap() && !(w == side && h == side)) {
-    _glEnum = kTextureRectangle;
+    _glEnum = GL_TEXTURE_RECTANGLE_NV;
     textureWidth = w;
     textureHeight = h;
   }
@@ -142,7 +141,7 @@ bool KGraphic::loadPicture(const char *filename, bool trueColor, bool hasAlpha) 
   glLoadIdentity();
   glGenTextures(1, &texture);
   glDisable(GL_TEXTURE_2D);
-  glDisable(kTextureRectangle);
+  glDisable(GL_TEXTURE_RECTANGLE_NV);
   glEnable(_glEnum);
   glBindTexture(_glEnum, texture);
   _oldBindedText = static_cast<int>(texture);
@@ -190,11 +189,11 @@ void KGraphic::setTextureQuality(bool quality) {
 
 void KGraphic::qzn_glBindTexture() {
   if (_oldBindedText == static_cast<int>(texture)) return;
-  if (_glEnum == kTextureRectangle) {
-    glEnable(kTextureRectangle);
+  if (_glEnum == GL_TEXTURE_RECTANGLE_NV) {
+    glEnable(GL_TEXTURE_RECTANGLE_NV);
     glDisable(GL_TEXTURE_2D);
   } else {
-    glDisable(kTextureRectangle);
+    glDisable(GL_TEXTURE_RECTANGLE_NV);
     glEnable(GL_TEXTURE_2D);
   }
   glBindTexture(_glEnum, texture);

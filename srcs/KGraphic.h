@@ -24,7 +24,7 @@ public:
   unsigned short _destAlpha;
   float _ftextureWIDTH;          // texture size in texels
   float _ftextureHEIGHT;
-  unsigned int _glEnum;          // GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE (0x84F5)
+  unsigned int _glEnum;          // GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE_NV
   bool _textureWrap;             // false: GL_CLAMP, true: GL_REPEAT
   bool _ckActive;                // colour key on
   unsigned char _ckr, _ckg, _ckb;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr unsigned int kTextureRectangle = 0x84F5;  // GL_EXT/NV_texture_rectangle's target
 
 // Truncated toward zero, then wrapped to a signed 16-bit value (its low 16 bits).
 short truncateTo16(float value) {

@@ -7,7 +7,6 @@
 #include "KGraphic.h"
 
 namespace {
-constexpr GLenum kTextureRectangle = 0x84F5;  // GL_EXT/NV_texture_rectangle's target
 }
 
 short KGraphic::screenWidth = 0;
@@ -56,7 +55,7 @@ void KGraphic::setWorldView(float panX, float panY, float angle, float zoom, boo
 void KGraphic::setGraphicQuality(bool quality) {
   _graphicQuality = quality;
   const GLfloat filter = quality ? GL_LINEAR : GL_NEAREST;
-  for (GLenum target : {GLenum(GL_TEXTURE_2D), kTextureRectangle}) {
+  for (GLenum target : {GLenum(GL_TEXTURE_2D), GLenum(GL_TEXTURE_RECTANGLE_NV)}) {
     glTexParameterf(target, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameterf(target, GL_TEXTURE_MIN_FILTER, filter);
   }
@@ -68,7 +67,7 @@ void KGraphic::drawRect(float x1, float y1, float x2, float y2, float red, float
   const float bottom = float(screenHeight) - y2;
   _oldBindedText = -1;
   glDisable(GL_TEXTURE_2D);
-  glDisable(kTextureRectangle);
+  glDisable(GL_TEXTURE_RECTANGLE_NV);
   if (alpha == 1.0f) {
     glDisable(GL_BLEND);
     glColor3f(red, green, blue);

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "cursor.h"
-#include "version.h"
-#include "window.h"
+#include "input/cursor.h"
+#include "system/version.h"
+#include "window/window.h"
 
 HWND KInput::_hwnd = nullptr;
 HKL KInput::hKL = nullptr;
@@ -55,7 +55,8 @@ bool KInput::isPressed(EKeyboardLayout key) {
 }
 
 // The pointer in the game window's client area, not clamped. When no pointer can be
-// had the screen's origin stands in for it.
+// had, getCursorPos gives the screen's origin, and the result is that point in client
+// coordinates: minus the client area's position on the screen.
 static POINT pointerInClient(HWND window) {
   POINT point;
   platform::getCursorPos(&point);

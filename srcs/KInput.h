@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "KKeyTablePC.h"
-#include "keyboard.h"
-#include "wintypes.h"
+#include "input/keyboard.h"
+#include "system/wintypes.h"
 
 class KInput {
 public:

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "KWindow.h"
-#include "messagebox.h"
-#include "system.h"
-#include "window.h"
+#include "window/messagebox.h"
+#include "system/system.h"
+#include "window/window.h"
 
 char KMiscTools::currentFilePath[260];
 KLog KMiscTools::_kLog(KLOG_NONE);

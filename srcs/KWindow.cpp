@@ -9,9 +9,9 @@
 #include "KGraphic.h"
 #include "KInput.h"
 #include "KMiscTools.h"
-#include "display.h"
-#include "glcontext.h"
-#include "window.h"
+#include "window/display.h"
+#include "gl/glcontext.h"
+#include "window/window.h"
 
 void (*WaitVBL)(int interval) = nullptr;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 // wglSwapIntervalEXT, fetched when the driver names GL_EXT_swap_control.
 extern void (*WaitVBL)(int interval);

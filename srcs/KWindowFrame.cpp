@@ -4,8 +4,8 @@
 #include "KGraphic.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "glcontext.h"
-#include "window.h"
+#include "gl/glcontext.h"
+#include "window/window.h"
 
 namespace {
 std::uint32_t t1 = 0;  // the clock at the end of the previous flip's pacing

@@ -4,7 +4,7 @@
 
 #include "KInput.h"
 #include "KWindow.h"
-#include "inputseam.h"
+#include "input/inputseam.h"
 
 bool takeStillInputFlag(int &argc, char **argv) {
   bool found = false;

@@ -6,7 +6,6 @@
 namespace peer {
 namespace {
 
-constexpr GLenum kRectangle = 0x84F5;
 
 bool sameState(const RecordedQuad &a, const RecordedQuad &b) {
   return a.target == b.target && a.texture == b.texture && a.blend == b.blend &&
@@ -73,14 +72,14 @@ void BatchedPeer::draw() const {
     if (!last || std::memcmp(last->modelview, s.modelview, sizeof s.modelview) != 0)
       glLoadMatrixf(s.modelview);
     if (!last || last->target != s.target || last->texture != s.texture) {
-      if (s.target == kRectangle) {
+      if (s.target == GL_TEXTURE_RECTANGLE_NV) {
         glDisable(GL_TEXTURE_2D);
-        glEnable(kRectangle);
+        glEnable(GL_TEXTURE_RECTANGLE_NV);
       } else if (s.target == GL_TEXTURE_2D) {
-        glDisable(kRectangle);
+        glDisable(GL_TEXTURE_RECTANGLE_NV);
         glEnable(GL_TEXTURE_2D);
       } else {
-        glDisable(kRectangle);
+        glDisable(GL_TEXTURE_RECTANGLE_NV);
         glDisable(GL_TEXTURE_2D);
       }
       if (s.target) glBindTexture(s.target, s.texture);

@@ -12,7 +12,6 @@
 namespace peer {
 namespace {
 
-constexpr GLenum kRectangle = 0x84F5;
 
 template <typename F>
 F nextDefinition(const char *name) {
@@ -42,15 +41,15 @@ int pendingVertices = 0;
 float texcoord[2] = {0, 0};
 
 void readState(RecordedQuad &quad) {
-  if (glIsEnabled(kRectangle)) {
-    quad.target = kRectangle;
+  if (glIsEnabled(GL_TEXTURE_RECTANGLE_NV)) {
+    quad.target = GL_TEXTURE_RECTANGLE_NV;
   } else if (glIsEnabled(GL_TEXTURE_2D)) {
     quad.target = GL_TEXTURE_2D;
   } else {
     quad.target = 0;
   }
   GLint bound = 0;
-  if (quad.target == kRectangle) glGetIntegerv(0x84F6 /* rectangle binding */, &bound);
+  if (quad.target == GL_TEXTURE_RECTANGLE_NV) glGetIntegerv(0x84F6 /* rectangle binding */, &bound);
   if (quad.target == GL_TEXTURE_2D) glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   quad.texture = static_cast<GLuint>(bound);
   quad.blend = glIsEnabled(GL_BLEND);

@@ -7,7 +7,6 @@
 namespace peer {
 namespace {
 
-constexpr GLenum kRectangle = 0x84F5;
 
 Uint8 channel(float value) {
   const float clamped = value < 0 ? 0 : value > 1 ? 1 : value;
@@ -91,7 +90,7 @@ SdlRendererPeer::SdlRendererPeer(const BlitList &blits, int width, int height)
       v[i].position = {corners[i][0], float(height) - corners[i][1]};
       v[i].color = colour;
       float u = q.texcoords[i][0], t = q.texcoords[i][1];
-      if (q.target == kRectangle) {
+      if (q.target == GL_TEXTURE_RECTANGLE_NV) {
         u /= float(p->w);
         t /= float(p->h);
       }

@@ -17,8 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "events.h"
-#include "wintypes.h"
+#include "system/events.h"
+#include "system/wintypes.h"
 
 using HRESULT = std::int32_t;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testseam.h"
-#include "window_internal.h"
+#include "testseam/testseam.h"
+#include "window/platformwindow.h"
 
 struct PlatformGLContext {
   SDL_GLContext sdl = nullptr;
@@ -83,7 +83,7 @@ void scalePicture(PlatformGLContext &context, const PlatformWindow &window) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_LIGHTING);
-  glDisable(0x84F5);  // the rectangle target
+  glDisable(GL_TEXTURE_RECTANGLE_NV);
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glViewport(0, 0, width, height);

@@ -5,7 +5,7 @@
 // colour request asks for 5-6-5). The one entry point offered is "wglSwapIntervalEXT".
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform {
 

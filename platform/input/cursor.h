@@ -7,7 +7,7 @@
 // pointer is. Tests can inject them: see inputseam.h.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include "keyboard.h"
 #include "keycodes.h"
 #include "pointer_x11.h"
-#include "window.h"
+#include "window/window.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <SDL_stdinc.h>
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform::inputdevice {
 

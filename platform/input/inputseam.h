@@ -21,7 +21,7 @@
 // messages are posted.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform::testseam {
 

@@ -10,7 +10,7 @@
 // Tests can replace the device with injected state: see inputseam.h.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 struct PlatformKeyboardLayout;
 using HKL = PlatformKeyboardLayout *;

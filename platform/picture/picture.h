@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 // One pixel as Windows lays it out: blue, green, red, then a reserved byte that carries
 // the pixel's alpha when asked for.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "devicecontext.h"
+#include "system/devicecontext.h"
 #include "printdialog.h"
 #include "printers.h"
 

@@ -6,7 +6,7 @@
 // resolution; the finished document is submitted to CUPS as one job.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 struct PlatformBitmap;
 using HBITMAP = PlatformBitmap *;

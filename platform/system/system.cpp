@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
-#include "testseam.h"
-#include "testseam_internal.h"
+#include "testseam/testseam.h"
+#include "testseam/platformhooks.h"
 
 extern char **environ;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform::testseam {
 HWND scriptedForeground();

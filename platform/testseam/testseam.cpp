@@ -1,6 +1,6 @@
 #include "testseam.h"
 
-#include "inputseam.h"
+#include "input/inputseam.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform::testseam {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "window.h"
-#include "window_internal.h"
+#include "platformwindow.h"
 #include "windowmanager_x11.h"
 
 namespace platform {

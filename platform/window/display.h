@@ -13,7 +13,7 @@
 // windowmanager_x11.h); without one the window is laid over the screen borderless.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "testseam.h"
+#include "testseam/testseam.h"
 #include "window.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 // the caption and the text go to standard error. The test seam can capture boxes.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform {
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <utility>
 
-#include "keycodes.h"
-#include "testseam.h"
-#include "testseam_internal.h"
+#include "input/keycodes.h"
+#include "testseam/testseam.h"
+#include "testseam/platformhooks.h"
 #include "window.h"
-#include "window_internal.h"
+#include "platformwindow.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "devicecontext.h"
-#include "wintypes.h"
+#include "system/devicecontext.h"
+#include "system/wintypes.h"
 
 struct SDL_Window;
 

@@ -12,9 +12,9 @@
 
 #include "display.h"
 #include "resources.h"
-#include "testseam.h"
-#include "testseam_internal.h"
-#include "window_internal.h"
+#include "testseam/testseam.h"
+#include "testseam/platformhooks.h"
+#include "platformwindow.h"
 
 namespace platform {
 namespace {

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 struct SDL_Window;
 

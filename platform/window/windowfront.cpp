@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "testseam.h"
+#include "testseam/testseam.h"
 #include "window.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // Bringing a window back to the front after another program's window (a dialog) had it.
 #pragma once
 
-#include "wintypes.h"
+#include "system/wintypes.h"
 
 namespace platform {
 

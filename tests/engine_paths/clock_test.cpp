@@ -5,8 +5,8 @@
 
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "testseam.h"
-#include "window.h"
+#include "testseam/testseam.h"
+#include "window/window.h"
 
 namespace seam = platform::testseam;
 

@@ -13,7 +13,7 @@
 
 #include "KSound.h"
 #include "kept_device.h"
-#include "sounddevice.h"
+#include "audio/sounddevice.h"
 
 struct KSoundInspector {
   static bool pcmInsideImage(KSound &s) {

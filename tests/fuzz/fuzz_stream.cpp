@@ -10,8 +10,8 @@
 
 #include "KSound.h"
 #include "kept_device.h"
-#include "sounddevice.h"
-#include "testseam.h"
+#include "audio/sounddevice.h"
+#include "testseam/testseam.h"
 #include "../support/temp_folder.h"
 
 struct KSoundInspector {

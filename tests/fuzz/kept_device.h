@@ -4,7 +4,7 @@
 #pragma once
 
 #include "KSound.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 inline KSound *keptSoundDevice = nullptr;
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture.h"
+#include "picture/picture.h"
 
 inline DWORD pictureInputFormat(std::uint8_t first) {
   static const DWORD kFormats[] = {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "inputseam.h"
+#include "input/inputseam.h"
 #include "monsterbuild.h"
 #include "monsterkit.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "icons.h"
-#include "resources.h"
+#include "window/resources.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "monsterkit.h"
 #include "saves.h"
 #include "temp_folder.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "preferences.h"
 #include "saves.h"
 #include "temp_folder.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "KSound.h"
-#include "sounddevice.h"
+#include "audio/sounddevice.h"
 
 struct KSoundInspector {
   static short copies(KSound &s) { return s._soundBufferCount; }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sounddevice.h"
+#include "audio/sounddevice.h"
 
 namespace mixertest {
 

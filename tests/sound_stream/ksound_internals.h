@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "KSound.h"
-#include "sounddevice.h"
-#include "testseam.h"
+#include "audio/sounddevice.h"
+#include "testseam/testseam.h"
 
 struct KSoundInspector {
   static std::uint32_t &position(KSound &s) { return s._oggPosition; }

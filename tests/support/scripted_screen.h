@@ -12,9 +12,9 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "inputseam.h"
+#include "input/inputseam.h"
 #include "temp_folder.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 // Runs screen() (a screen's own frame loop, left with Escape). Before the first frame the
 // script gets 0; after frame n is presented it gets n. When it returns false, Escape is

@@ -17,11 +17,11 @@
 #include "KSound.h"
 #include "KWindow.h"
 #include "hello.h"
-#include "inputseam.h"
-#include "keyboard.h"
+#include "input/inputseam.h"
+#include "input/keyboard.h"
 #include "preferences.h"
 #include "temp_folder.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace colours {
 constexpr std::uint32_t kBackground = 0x0000FF;

@@ -6,7 +6,7 @@
 #include "game_screen_fixture.h"
 #include "menu.h"
 #include "options.h"
-#include "window.h"
+#include "window/window.h"
 
 namespace {
 

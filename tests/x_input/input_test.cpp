@@ -14,12 +14,12 @@
 #include "KInput.h"
 #include "KKeyTablePC.h"
 #include "KWindow.h"
-#include "cursor.h"
-#include "inputseam.h"
-#include "keyboard.h"
-#include "testseam.h"
-#include "version.h"
-#include "window.h"
+#include "input/cursor.h"
+#include "input/inputseam.h"
+#include "input/keyboard.h"
+#include "testseam/testseam.h"
+#include "system/version.h"
+#include "window/window.h"
 #include "xserver_input.h"
 
 namespace seam = platform::testseam;

@@ -11,7 +11,7 @@
 #include "KGraphic.h"
 #include "KWindow.h"
 #include "picture_files.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace gl_screen {
 

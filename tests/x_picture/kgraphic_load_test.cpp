@@ -11,7 +11,7 @@
 
 #include "KGraphic.h"
 #include "gl_screen.h"
-#include "picture.h"
+#include "picture/picture.h"
 #include "picture_files.h"
 
 using gl_screen::kTextureRectangle;

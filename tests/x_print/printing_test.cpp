@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "printdialog.h"
+#include "print/printdialog.h"
 #include "print_server.h"
-#include "printing.h"
+#include "print/printing.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "KWindow.h"
-#include "testseam.h"
-#include "window.h"
+#include "testseam/testseam.h"
+#include "window/window.h"
 
 namespace seam = platform::testseam;
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "KWindow.h"
-#include "testseam.h"
-#include "window.h"
+#include "testseam/testseam.h"
+#include "window/window.h"
 
 extern char **environ;
 

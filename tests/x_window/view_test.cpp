@@ -10,7 +10,7 @@
 #include "K3D.h"
 #include "KGraphic.h"
 #include "KWindow.h"
-#include "testseam.h"
+#include "testseam/testseam.h"
 
 namespace seam = platform::testseam;
 

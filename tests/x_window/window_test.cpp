@@ -11,10 +11,10 @@
 #include "KGraphic.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "display.h"
-#include "glcontext.h"
-#include "testseam.h"
-#include "window.h"
+#include "window/display.h"
+#include "gl/glcontext.h"
+#include "testseam/testseam.h"
+#include "window/window.h"
 
 namespace seam = platform::testseam;
 
