@@ -19,12 +19,14 @@ xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build --output-on-failure
 
 # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer: any finding fails
 # its test. Leaks inside the system's libraries are suppressed, each for the reason the
-# file gives; ours stay visible. On a loaded machine the leak checker's own tracer now and
-# then crashes at a program's exit; a test that fails runs once more, so that only a
-# finding that comes back fails the run.
+# file gives; ours stay visible. intercept_tls_get_addr=0: this compiler's sanitizer runtime
+# takes some of glibc's dynamic thread-local blocks (Mesa's threads have them) for an old
+# layout that glibc no longer has, and the leak checker then crashes at the program's exit
+# without any finding; the interceptor only serves that old layout.
 cmake -S . -B build-asan -DZARNIK_SANITIZE=ON -DZARNIK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-asan -j"$(nproc)"
+ASAN_OPTIONS=intercept_tls_get_addr=0 \
 LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer-suppressions.txt:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build-asan --output-on-failure \
-  --repeat until-pass:2 -j"$(nproc)" "$@"
+  -j"$(nproc)" "$@"
