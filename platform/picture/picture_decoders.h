@@ -4,11 +4,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "picture.h"
 
 namespace platform {
+
+// A file's bytes as the decoders read their headers: has() says whether a read stays
+// inside the file, and the readers take a whole field of either byte order.
+class FileBytes {
+ public:
+  FileBytes(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+  bool has(std::size_t offset, std::size_t count) const {
+    return offset <= size_ && count <= size_ - offset;
+  }
+  std::uint8_t u8(std::size_t at) const { return data_[at]; }
+  std::uint32_t le16(std::size_t at) const { return data_[at] | data_[at + 1] << 8; }
+  std::uint32_t be16(std::size_t at) const { return data_[at] << 8 | data_[at + 1]; }
+  std::uint32_t le32(std::size_t at) const { return le16(at) | le16(at + 2) << 16; }
+  std::uint32_t be32(std::size_t at) const { return be16(at) << 16 | be16(at + 2); }
+  bool startsWith(const char *magic, std::size_t count) const {
+    return has(0, count) && std::memcmp(data_, magic, count) == 0;
+  }
+
+ private:
+  const std::uint8_t *data_;
+  std::size_t size_;
+};
 
 // The width and height that the file's header claims for the given format, read without
 // decoding anything. False when the bytes do not begin like a file of that format, and for

@@ -72,19 +72,16 @@ bool codecFor(const std::uint8_t *data, std::size_t size, OPJ_CODEC_FORMAT &code
   return false;
 }
 
-std::uint32_t be32(const std::uint8_t *at) {
-  return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
-}
-
 // The codestream of a .jp2 file: the contents of its first "jp2c" box. Null when the
 // boxes end before one.
 const std::uint8_t *codestreamIn(const std::uint8_t *data, std::size_t size, std::size_t &length) {
-  for (std::size_t at = 0; at + 8 <= size;) {
-    std::uint64_t box = be32(data + at);
+  const FileBytes b(data, size);
+  for (std::size_t at = 0; b.has(at, 8);) {
+    std::uint64_t box = b.be32(at);
     std::size_t header = 8;
     if (box == 1) {  // a 64-bit length follows the type
-      if (at + 16 > size) return nullptr;
-      box = std::uint64_t{be32(data + at + 8)} << 32 | be32(data + at + 12);
+      if (!b.has(at, 16)) return nullptr;
+      box = std::uint64_t{b.be32(at + 8)} << 32 | b.be32(at + 12);
       header = 16;
     }
     if (std::memcmp(data + at + 4, "jp2c", 4) == 0) {
@@ -103,13 +100,14 @@ const std::uint8_t *codestreamIn(const std::uint8_t *data, std::size_t size, std
 // picture of more than maxPixels or tiles, or a segment that does not add up.
 bool sizeAcceptable(const std::uint8_t *codestream, std::size_t length, std::size_t maxPixels) {
   constexpr std::size_t kMaxTiles = 256;
-  if (codestream == nullptr || length < 40 || codestream[0] != 0xff || codestream[1] != 0x4f ||
-      codestream[2] != 0xff || codestream[3] != 0x51)
-    return false;
-  const std::uint8_t *siz = codestream + 8;  // past the markers, the length and Rsiz
-  const std::uint64_t right = be32(siz), bottom = be32(siz + 4), left = be32(siz + 8),
-                      top = be32(siz + 12), tileWidth = be32(siz + 16), tileHeight = be32(siz + 20),
-                      tileLeft = be32(siz + 24), tileTop = be32(siz + 28);
+  if (codestream == nullptr) return false;
+  const FileBytes b(codestream, length);
+  if (!b.has(0, 40) || b.be32(0) != 0xff4fff51u) return false;
+  constexpr std::size_t siz = 8;  // past the markers, the length and Rsiz
+  const std::uint64_t right = b.be32(siz), bottom = b.be32(siz + 4), left = b.be32(siz + 8),
+                      top = b.be32(siz + 12), tileWidth = b.be32(siz + 16),
+                      tileHeight = b.be32(siz + 20), tileLeft = b.be32(siz + 24),
+                      tileTop = b.be32(siz + 28);
   if (left >= right || top >= bottom || tileWidth == 0 || tileHeight == 0 || tileLeft > left ||
       tileTop > top)
     return false;

@@ -9,27 +9,7 @@ namespace platform {
 
 namespace {
 
-class Bytes {
- public:
-  Bytes(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
-  bool has(std::size_t offset, std::size_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
-  std::uint8_t u8(std::size_t at) const { return data_[at]; }
-  std::uint32_t le16(std::size_t at) const { return data_[at] | data_[at + 1] << 8; }
-  std::uint32_t be16(std::size_t at) const { return data_[at] << 8 | data_[at + 1]; }
-  std::uint32_t le32(std::size_t at) const { return le16(at) | le16(at + 2) << 16; }
-  std::uint32_t be32(std::size_t at) const { return be16(at) << 16 | be16(at + 2); }
-  bool startsWith(const char *magic, std::size_t count) const {
-    return has(0, count) && std::memcmp(data_, magic, count) == 0;
-  }
-
- private:
-  const std::uint8_t *data_;
-  std::size_t size_;
-};
-
-bool probePng(const Bytes &b, int &width, int &height) {
+bool probePng(const FileBytes &b, int &width, int &height) {
   if (!b.startsWith("\x89PNG\r\n\x1a\n", 8) || !b.has(8, 16))
     return false;
   if (b.be32(8) != 13 || b.be32(12) != 0x49484452u) return false;  // "IHDR"
@@ -42,7 +22,7 @@ bool probePng(const Bytes &b, int &width, int &height) {
 
 // The scans of a JPEG file, counted up to kMaxJpegScans + 1: the markers from the start,
 // and each scan's entropy-coded data up to the next marker.
-std::size_t countJpegScans(const Bytes &b) {
+std::size_t countJpegScans(const FileBytes &b) {
   std::size_t scans = 0, at = 2;
   while (scans <= kMaxJpegScans) {
     while (b.has(at, 1) && b.u8(at) != 0xff) ++at;  // stray bytes between segments
@@ -63,7 +43,7 @@ std::size_t countJpegScans(const Bytes &b) {
   return scans;
 }
 
-bool probeJpeg(const Bytes &b, int &width, int &height) {
+bool probeJpeg(const FileBytes &b, int &width, int &height) {
   if (!b.startsWith("\xff\xd8", 2)) return false;
   std::size_t at = 2;
   for (;;) {
@@ -88,7 +68,7 @@ bool probeJpeg(const Bytes &b, int &width, int &height) {
   }
 }
 
-bool probeBmp(const Bytes &b, int &width, int &height) {
+bool probeBmp(const FileBytes &b, int &width, int &height) {
   if (!b.startsWith("BM", 2) || !b.has(14, 4)) return false;
   const std::uint32_t headerSize = b.le32(14);
   if (headerSize == 12) {
@@ -106,7 +86,7 @@ bool probeBmp(const Bytes &b, int &width, int &height) {
   return true;
 }
 
-bool probeTga(const Bytes &b, int &width, int &height) {
+bool probeTga(const FileBytes &b, int &width, int &height) {
   if (!b.has(0, 18)) return false;
   const std::uint8_t colourMapType = b.u8(1), imageType = b.u8(2), depth = b.u8(16);
   const bool typeKnown = imageType == 1 || imageType == 2 || imageType == 3 ||
@@ -118,7 +98,7 @@ bool probeTga(const Bytes &b, int &width, int &height) {
   return true;
 }
 
-bool probePcx(const Bytes &b, int &width, int &height) {
+bool probePcx(const FileBytes &b, int &width, int &height) {
   if (!b.has(0, 128) || b.u8(0) != 0x0a || b.u8(1) > 5 || b.u8(2) > 1) return false;
   width = static_cast<int>(b.le16(8)) - static_cast<int>(b.le16(4)) + 1;
   height = static_cast<int>(b.le16(10)) - static_cast<int>(b.le16(6)) + 1;
@@ -132,7 +112,7 @@ bool probePcx(const Bytes &b, int &width, int &height) {
          bytesPerLine >= (static_cast<long long>(width) * bits + 7) / 8;
 }
 
-bool probeTiff(const Bytes &b, int &width, int &height) {
+bool probeTiff(const FileBytes &b, int &width, int &height) {
   const bool little = b.startsWith("II*\0", 4);
   if ((!little && !b.startsWith("MM\0*", 4)) || !b.has(4, 4)) return false;
   auto u16 = [&](std::size_t at) { return little ? b.le16(at) : b.be16(at); };
@@ -162,7 +142,7 @@ bool probeTiff(const Bytes &b, int &width, int &height) {
 
 bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_t size,
                       int &width, int &height) {
-  const Bytes bytes(data, size);
+  const FileBytes bytes(data, size);
   switch (format) {
     case PICTURE_FORMAT_PNG: return probePng(bytes, width, height);
     case PICTURE_FORMAT_JPG: return probeJpeg(bytes, width, height);

@@ -81,24 +81,25 @@ SDL_RWops *openSource(MemorySource &source) {
 
 // libpng skips a chunk it does not want by reading through its whole declared length, and
 // SDL_image gives it no way to stop at a short read: a chunk that claims 1.7 GB in a file
-// of 210 bytes costs seconds of padding. Each chunk that runs past the end of the file is
-// cut to what the file holds; its checksum, read from the padding, fails as it would
-// have, so such a file is refused as before, only at once.
+// of 210 bytes costs seconds of padding. The first chunk that runs past the end of the
+// file is cut to what the file holds, in a copy of the file; its checksum, read from the
+// padding, fails as it would have, so such a file is refused as before, only at once.
+// Empty when every chunk lies inside the file.
 std::vector<std::uint8_t> pngWithChunksInsideFile(const std::uint8_t *data, std::size_t size) {
-  std::vector<std::uint8_t> bytes(data, data + size);
   constexpr std::size_t kSignature = 8, kHeader = 8;
-  for (std::size_t at = kSignature; at + kHeader <= size;) {
-    const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-                                 std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+  const FileBytes b(data, size);
+  for (std::size_t at = kSignature; b.has(at, kHeader);) {
+    const std::uint32_t length = b.be32(at);
     if (length > 0x7fffffffu) break;  // libpng refuses such a length itself
     const std::size_t held = size - at - kHeader;
     if (length > held) {
+      std::vector<std::uint8_t> bytes(data, data + size);
       for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(held >> (24 - 8 * i));
-      break;
+      return bytes;
     }
     at += kHeader + length + 4;  // the data and its checksum
   }
-  return bytes;
+  return {};
 }
 
 SDL_Surface *loadSurface(PictureFormat format, SDL_RWops *source) {
@@ -181,7 +182,7 @@ bool decodeWithSdlImage(PictureFormat format, const std::uint8_t *data, std::siz
   std::vector<std::uint8_t> mended;
   if (format == PICTURE_FORMAT_PNG) {
     mended = pngWithChunksInsideFile(data, size);
-    data = mended.data();
+    if (!mended.empty()) data = mended.data();
   }
   MemorySource bytes{data, size};
   SDL_RWops *source = openSource(bytes);
