@@ -15,7 +15,6 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kStreamBufferBytes = KSoundHalf::bufferBytes;
 constexpr DWORD kHalfBytes = KSoundHalf::bytes;
 constexpr DWORD kPositionWaitMs = 50;
 
@@ -113,7 +112,7 @@ bool KSound::loadStream(const char *filename) {
   _oggPosition = 0;
   _waveFormatEx = &_oggFormatEx;
 
-  if (!createDSoundBuffer(0, kStreamBufferBytes, true)) return false;
+  if (!createDSoundBuffer(0, KSoundHalf::bufferBytes, true)) return false;
 
   _oggCompleted = false;
   KSoundDecodeGuard::rewind(&_vorbisFile);
@@ -153,7 +152,7 @@ void KSound::stopStream() {
   std::lock_guard<std::mutex> refilling(_refillLock);
   _streamStopped = true;
   buffer->stop();
-  clearSoundBuffer(0, kStreamBufferBytes);
+  clearSoundBuffer(0, KSoundHalf::bufferBytes);
   if (_oggFile) KSoundDecodeGuard::rewind(&_vorbisFile);
   buffer->setCurrentPosition(1);
 }
