@@ -106,11 +106,8 @@ bool contains(const std::vector<unsigned long> &items, unsigned long value) {
   return std::find(items.begin(), items.end(), value) != items.end();
 }
 
-}  // namespace
-
-bool managesFullScreen(SDL_Window *window) {
-  Target t;
-  if (!target(window, &t)) return false;
+// True when a window manager that offers the full-screen state manages the screen.
+bool managesFullScreen(const Target &t) {
   // A window manager names a window of its own on the root and on that window itself.
   const Atom check = atom(t.display, "_NET_SUPPORTING_WM_CHECK");
   const auto onRoot = property(t.display, t.root, check, XA_WINDOW);
@@ -121,16 +118,17 @@ bool managesFullScreen(SDL_Window *window) {
                   atom(t.display, "_NET_WM_STATE_FULLSCREEN"));
 }
 
-bool inFullScreen(SDL_Window *window) {
-  Target t;
-  if (!target(window, &t)) return false;
+// True while the window manager reports the window in its full-screen state.
+bool inFullScreen(const Target &t) {
   return contains(property(t.display, t.window, atom(t.display, "_NET_WM_STATE"), XA_ATOM),
                   atom(t.display, "_NET_WM_STATE_FULLSCREEN"));
 }
 
+}  // namespace
+
 bool requestFullScreen(SDL_Window *window, bool fullScreen) {
   Target t;
-  if (!target(window, &t) || !managesFullScreen(window)) return false;
+  if (!target(window, &t) || !managesFullScreen(t)) return false;
   const Atom state = atom(t.display, "_NET_WM_STATE");
   const Atom full = atom(t.display, "_NET_WM_STATE_FULLSCREEN");
   if (fullScreen) {
@@ -170,9 +168,11 @@ bool requestFullScreen(SDL_Window *window, bool fullScreen) {
 }
 
 bool waitForFullScreen(SDL_Window *window, bool fullScreen, int timeoutMs) {
+  Target t;
+  if (!target(window, &t)) return !fullScreen;
   const Uint64 deadline = SDL_GetTicks64() + Uint64(std::max(timeoutMs, 0));
   for (;;) {
-    if (inFullScreen(window) == fullScreen) return true;
+    if (inFullScreen(t) == fullScreen) return true;
     if (SDL_GetTicks64() >= deadline) return false;
     SDL_Delay(2);
   }

@@ -13,16 +13,9 @@ struct SDL_Window;
 
 namespace platform::x11wm {
 
-// True when SDL runs on X11 and a window manager that offers the full-screen state
-// manages the screen.
-bool managesFullScreen(SDL_Window *window);
-
-// Asks for the full-screen state or leaves it; false when there is no such window
-// manager (or no X11).
+// Asks for the full-screen state or leaves it; false when SDL does not run on X11 or no
+// window manager that offers the state manages the screen.
 bool requestFullScreen(SDL_Window *window, bool fullScreen);
-
-// True while the window manager reports the window in its full-screen state.
-bool inFullScreen(SDL_Window *window);
 
 // Waits until the window manager reports the window in (or out of) the state, at most
 // timeoutMs; true when it did.
