@@ -5,24 +5,19 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "flinter.h"
 #include "frame_peers.h"
+#include "game_world.h"
 #include "hello.h"
 #include "rounds.h"
 #include "still_input.h"
 
 int main(int argc, char **argv) {
   const bool stillInput = takeStillInputFlag(argc, argv);
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "bench-flinter-XXXXXX").string();
-  const std::string docs = mkdtemp(pattern.data());
-  setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+  prepareGameWorld();  // the save files go to a documents folder of its own
 
   KWindow window;
   window.createGameWindow(640, 480, 16, true, "board benchmark");
@@ -41,6 +36,5 @@ int main(int argc, char **argv) {
   peer::releaseFramePeers();
   closeFlinter(screen);
   deletePicture(surf_mouse);
-  std::filesystem::remove_all(docs);
   return result;
 }

@@ -5,14 +5,12 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "KGraphic.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "frame_peers.h"
+#include "game_world.h"
 #include "hello.h"
 #include "monsterkit.h"
 #include "rounds.h"
@@ -21,10 +19,7 @@
 
 int main(int argc, char **argv) {
   const bool stillInput = takeStillInputFlag(argc, argv);
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "bench-workshop-XXXXXX").string();
-  const std::string docs = mkdtemp(pattern.data());
-  setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+  prepareGameWorld();  // the save files go to a documents folder of its own
 
   KWindow window;
   window.createGameWindow(640, 480, 16, true, "workshop benchmark");
@@ -52,6 +47,5 @@ int main(int argc, char **argv) {
   for (sMonsterPart &slot : allMonsters[currentAlien].allMonsterPart) slot.partID = 0;
   closeZibberMonster(buttons);
   deletePicture(surf_mouse);
-  std::filesystem::remove_all(docs);
   return result;
 }
