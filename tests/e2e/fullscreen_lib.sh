@@ -37,8 +37,7 @@ framed_and_centred() {
 # pixel_matches A AX AY B BX BY: the pixel (AX, AY) of A has the colour of (BX, BY) of B.
 pixel_matches() {
   local differing
-  differing=$(compare -metric AE -fuzz 6% -alpha off "$1[1x1+$2+$3]" "$4[1x1+$5+$6]" null: 2>&1 |
-    cut -d' ' -f1)
+  differing=$(e2e_regions_differing "$1" "1x1+$2+$3" "$4" "1x1+$5+$6")
   [ "${differing%.*}" = 0 ]
 }
 
@@ -47,7 +46,7 @@ pixel_matches() {
 resembles() {
   local w=${2%%x*} rest=${2#*x} differing
   local h=${rest%%+*}
-  differing=$(compare -metric AE -fuzz 6% -alpha off "$1[$2]" "$3[$2]" null: 2>&1 | cut -d' ' -f1)
+  differing=$(e2e_pixels_differing "$1" "$3" "$2")
   [ "${differing%.*}" -le $((w * h / 10)) ] 2>/dev/null
 }
 

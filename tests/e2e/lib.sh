@@ -273,11 +273,15 @@ e2e_picture_shot() {
   echo "$shot.picture.png"
 }
 
-# e2e_pixels_differing A B GEOMETRY: how many pixels of GEOMETRY (WxH+X+Y) differ by more
-# than a 16-bit colour's rounding between two pictures.
-e2e_pixels_differing() {
-  compare -metric AE -fuzz 6% -alpha off "$1[$3]" "$2[$3]" null: 2>&1 | cut -d' ' -f1
+# e2e_regions_differing A A_GEOMETRY B B_GEOMETRY: how many pixels of A's region
+# (WxH+X+Y) differ from B's region of the same size by more than a 16-bit colour's
+# rounding.
+e2e_regions_differing() {
+  compare -metric AE -fuzz 6% -alpha off "$1[$2]" "$3[$4]" null: 2>&1 | cut -d' ' -f1
 }
+
+# e2e_pixels_differing A B GEOMETRY: the same, with one region in both pictures.
+e2e_pixels_differing() { e2e_regions_differing "$1" "$3" "$2" "$3"; }
 
 # e2e_matches SHOT GEOMETRY PICTURE [PICTURE_GEOMETRY]: the screenshot's region shows the
 # picture's region (all but 2% of the pixels within a 16-bit colour's rounding).
@@ -286,8 +290,7 @@ e2e_matches() {
   local w=${geometry%%x*} rest=${geometry#*x}
   local h=${rest%%+*}
   local differing
-  differing=$(compare -metric AE -fuzz 6% -alpha off "$shot[$geometry]" "$picture[$source]" \
-    null: 2>&1 | cut -d' ' -f1)
+  differing=$(e2e_regions_differing "$shot" "$geometry" "$picture" "$source")
   [ "${differing%.*}" -le $((w * h / 50)) ] 2>/dev/null
 }
 
