@@ -6,12 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: $0 BUILD_FOLDER}
-cmake -S . -B "$build" >/dev/null
 stamp=$(mktemp)
 trap 'rm -f "$stamp"' EXIT
-# File times are finer than a second here, but a coarse file system would hide a write made
-# within the same second as the stamp.
+# On a file system with whole-second times, a write within the stamp's second would not be
+# newer than the stamp.
 sleep 1
+cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 written=$(find "$build" -type f -newer "$stamp" \
   \( -name '*.o' -o -name '*.a' -o -name '*.cpp' -o -perm -u+x -o -path "$build/data/*" \) -print)
