@@ -45,15 +45,15 @@ void defaultMedia(cups_dest_t *dest, cups_dinfo_t *info, PrinterInfo &printer) {
   }
 }
 
-// Why the last request to the server failed, in the server's words. A printer that has gone
-// from the list is no failed request of its own, so that case is named here.
+// Why the last request to the server failed, in the server's words. When the printers could
+// not even be listed, the server was not reached, and its words alone ("Connection refused")
+// would not say so.
 std::string refusalReason(const std::string &printer, bool printerFound) {
-  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    const char *text = cupsLastErrorString();
-    if (text && *text) return text;
-  }
-  if (!printerFound) return "The printer \"" + printer + "\" is no longer available.";
-  return "The print system did not accept the job.";
+  const char *text = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? cupsLastErrorString() : nullptr;
+  const std::string said = text ? text : "";
+  if (printerFound) return said.empty() ? "The print system did not accept the job." : said;
+  if (said.empty()) return "The printer \"" + printer + "\" is no longer available.";
+  return "The print server cannot be reached (" + said + ").";
 }
 
 }  // namespace

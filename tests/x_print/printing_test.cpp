@@ -215,7 +215,7 @@ TEST_F(PrintServerTest, APrinterThatRefusesJobsOrAServerThatGoesAwayPrintsNothin
   server_->stop();
   EXPECT_EQ(printOnce(dlg.hDC), 0);
   EXPECT_EQ(printingseam::lastJob(), 0);
-  EXPECT_NE(lastPrintError(), "");
+  EXPECT_NE(lastPrintError().find("cannot be reached"), std::string::npos) << lastPrintError();
   deleteDC(dlg.hDC);
   // Later tests of this program get a server again.
   ASSERT_TRUE(server_->restart());
