@@ -100,6 +100,7 @@ class PrintFromWorkshop : public ::testing::Test {
   }
 
   void TearDown() override {
+    server->command("cupsaccept PDF");  // a test that stopped half-way leaves no rejecting queue
     KInput::showPointer();
     seam::setFrameHook({});
     platform::printdialogseam::setShownHook({});
@@ -265,7 +266,6 @@ TEST_F(PrintFromWorkshop, ARefusedPageIsToldInOneBoxWithThePrintSystemsReasonAnd
   platform::printdialogseam::answerWith(0);
   int framesAfter = 0;
   pressPrint([&](bool) { ++framesAfter; });
-  ASSERT_EQ(server->command("cupsaccept PDF"), 0);
 
   EXPECT_EQ(platform::printingseam::lastJob(), 0);
   EXPECT_EQ(PrintServer::countJobFiles(), 0);
