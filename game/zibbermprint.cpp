@@ -2,10 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "KGraphic.h"
 #include "KInput.h"
+#include "KMiscTools.h"
 #include "KWindow.h"
 #include "monsterbuild.h"
 #include "print/printing.h"
@@ -16,6 +18,12 @@ namespace {
 
 constexpr int kPrintWidth = 640;
 constexpr int kPrintHeight = 480;
+
+// One box when the print system refused the page, with its reason; the game goes on.
+void tellNotPrinted(const std::string &reason) {
+  const std::string text = "The monster was not printed: " + (reason.empty() ? "the printer refused it." : reason);
+  KMiscTools::messageBox("Zarnik", text.c_str());
+}
 
 }  // namespace
 
@@ -71,16 +79,20 @@ void printMonster() {
 
     generatePicture(memoryDC);
 
+    bool printed = false;
     if (platform::startDoc(printDlg.hDC, &docInfo) > 0) {
       platform::startPage(printDlg.hDC);
       platform::bitBlt(printDlg.hDC, 0, 0, kPrintWidth, kPrintHeight, memoryDC, 0, 0, SRCCOPY);
       platform::endPage(printDlg.hDC);
-      platform::endDoc(printDlg.hDC);
+      printed = platform::endDoc(printDlg.hDC) > 0;
     }
     platform::selectObject(memoryDC, oldbm);
     platform::deleteDC(memoryDC);
     platform::deleteObject(bm);
     platform::deleteDC(printDlg.hDC);
+
+    // The pointer still shows, so the box can be answered before the game takes over again.
+    if (!printed) tellNotPrinted(platform::lastPrintError());
   }
 
   KInput::hidePointer();

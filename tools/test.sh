@@ -15,6 +15,7 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_sound_module
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZARNIK_BENCH=ON \
   -DZARNIK_REQUIRE_TEST_LIBRARIES=ON
 cmake --build build -j"$(nproc)"
+bash tools/check-no-rebuild.sh build
 xvfb-run -a -s "-screen 0 640x480x24" ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
 
 # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer: any finding fails

@@ -45,6 +45,17 @@ void defaultMedia(cups_dest_t *dest, cups_dinfo_t *info, PrinterInfo &printer) {
   }
 }
 
+// Why the last request to the server failed, in the server's words. When the printers could
+// not even be listed, the server was not reached, and its words alone ("Connection refused")
+// would not say so.
+std::string refusalReason(const std::string &printer, bool printerFound) {
+  const char *text = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? cupsLastErrorString() : nullptr;
+  const std::string said = text ? text : "";
+  if (printerFound) return said.empty() ? "The print system did not accept the job." : said;
+  if (said.empty()) return "The printer \"" + printer + "\" is no longer available.";
+  return "The print server cannot be reached (" + said + ").";
+}
+
 }  // namespace
 
 std::vector<PrinterInfo> listPrinters() {
@@ -68,7 +79,8 @@ std::vector<PrinterInfo> listPrinters() {
   return printers;
 }
 
-int submitPrintJob(const std::string &printer, const std::string &file, const std::string &title) {
+int submitPrintJob(const std::string &printer, const std::string &file, const std::string &title,
+                   std::string &refusal) {
   std::string name = printer;
   std::string instance;
   if (auto slash = name.find('/'); slash != std::string::npos) {
@@ -83,6 +95,7 @@ int submitPrintJob(const std::string &printer, const std::string &file, const st
     job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, file.c_str(), title.c_str(),
                          dest->num_options, dest->options);
   }
+  if (job <= 0) refusal = refusalReason(printer, dest != nullptr);
   cupsFreeDests(count, dests);
   return job > 0 ? job : 0;
 }

@@ -19,7 +19,9 @@ struct PrinterInfo {
 // server or no printer.
 std::vector<PrinterInfo> listPrinters();
 
-// Submits a file (a PDF) as one job; returns the job number, 0 when the server refuses it.
-int submitPrintJob(const std::string &printer, const std::string &file, const std::string &title);
+// Submits a file (a PDF) as one job; returns the job number, or 0 when the job cannot be
+// created or sent, with the print system's reason in refusal.
+int submitPrintJob(const std::string &printer, const std::string &file, const std::string &title,
+                   std::string &refusal);
 
 }  // namespace platform

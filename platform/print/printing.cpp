@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -27,6 +28,13 @@ namespace platform {
 namespace {
 
 int g_lastJob = 0;
+std::string g_lastError;  // why the last startDoc or endDoc failed; empty after a success
+
+// Records why a print call failed and gives the failure's result.
+int fail(std::string reason) {
+  g_lastError = std::move(reason);
+  return 0;
+}
 
 struct CairoDeleter {
   void operator()(cairo_surface_t *s) const { cairo_surface_destroy(s); }
@@ -114,24 +122,26 @@ COLORREF setPixel(HDC dc, int x, int y, COLORREF colour) {
 
 int startDoc(HDC dc, const DOCINFOA *info) {
   PrinterContext *printer = asPrinter(dc);
-  if (!printer || printer->surface) return 0;
+  if (!printer) return fail("This is not a printer's device context.");
+  if (printer->surface) return fail("A document is already open on this printer.");
   printer->title = info && info->lpszDocName ? info->lpszDocName : "";
 
   std::string path = temporaryFolder() + "/print-XXXXXX.pdf";
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
   const int fd = mkstemps(name.data(), 4);
-  if (fd < 0) return 0;
+  if (fd < 0) return fail(std::strerror(errno));
   close(fd);
   printer->pdfPath = name.data();
 
   printer->surface.reset(cairo_pdf_surface_create(printer->pdfPath.c_str(), printer->printer.pageWidthPoints,
                                                   printer->printer.pageHeightPoints));
-  if (cairo_surface_status(printer->surface.get()) != CAIRO_STATUS_SUCCESS) {
+  if (const cairo_status_t status = cairo_surface_status(printer->surface.get()); status != CAIRO_STATUS_SUCCESS) {
     printer->discardDocument();
-    return 0;
+    return fail(cairo_status_to_string(status));
   }
   printer->cr.reset(cairo_create(printer->surface.get()));
+  g_lastError.clear();
   return 1;
 }
 
@@ -183,13 +193,21 @@ int endPage(HDC dc) {
 
 int endDoc(HDC dc) {
   PrinterContext *printer = asPrinter(dc);
-  if (!printer || !printer->surface) return 0;
+  if (!printer) return fail("This is not a printer's device context.");
+  if (!printer->surface) return fail("No document was started on this printer.");
+  g_lastJob = 0;
   printer->cr.reset();
   cairo_surface_finish(printer->surface.get());
-  const bool written = cairo_surface_status(printer->surface.get()) == CAIRO_STATUS_SUCCESS;
+  const cairo_status_t status = cairo_surface_status(printer->surface.get());
   printer->surface.reset();
-  g_lastJob = written ? submitPrintJob(printer->printer.name, printer->pdfPath, printer->title) : 0;
+  std::string refusal;
+  if (status == CAIRO_STATUS_SUCCESS)
+    g_lastJob = submitPrintJob(printer->printer.name, printer->pdfPath, printer->title, refusal);
+  else
+    refusal = cairo_status_to_string(status);
   printer->discardDocument();
+  if (g_lastJob == 0) return fail(std::move(refusal));
+  g_lastError.clear();
   return g_lastJob;
 }
 
@@ -209,6 +227,8 @@ int printerDotsPerInch(HDC dc) {
   PrinterContext *printer = asPrinter(dc);
   return printer ? printer->printer.dotsPerInch : 0;
 }
+
+std::string lastPrintError() { return g_lastError; }
 
 namespace printingseam {
 int lastJob() { return g_lastJob; }

@@ -6,6 +6,8 @@
 // resolution; the finished document is submitted to CUPS as one job.
 #pragma once
 
+#include <string>
+
 #include "system/wintypes.h"
 
 struct PlatformBitmap;
@@ -60,6 +62,11 @@ int endDoc(HDC printer);  // submits the job; > 0 when the server took it
 
 BOOL deleteDC(HDC dc);
 BOOL deleteObject(HGDIOBJ object);
+
+// Why the last startDoc or endDoc failed: the print system's own words (a queue that does
+// not accept jobs, a server that cannot be reached), or the local reason the document could
+// not be made. Empty after a success.
+std::string lastPrintError();
 
 // The printer resolution of a printer device context (dots per inch), 0 for other contexts.
 int printerDotsPerInch(HDC dc);

@@ -94,10 +94,13 @@ class PrintFromWorkshop : public ::testing::Test {
     KMiscTools::initMillisecond();
     seam::setForeground(KWindow::getWindowHandle());
     seam::releaseInjectedKeys();
+    seam::captureMessageBoxes(true);
+    seam::clearMessageBoxes();
     KInput::hidePointer();  // as the game does at start
   }
 
   void TearDown() override {
+    server->command("cupsaccept PDF");  // a test that stopped half-way leaves no rejecting queue
     KInput::showPointer();
     seam::setFrameHook({});
     platform::printdialogseam::setShownHook({});
@@ -166,6 +169,8 @@ TEST_F(PrintFromWorkshop, PrintsTheBodyAndPiecesOnWhiteAtThePagesTopLeftTheRight
   });
   const int job = platform::printingseam::lastJob();
   ASSERT_GT(job, 0);
+  // A page the print system took shows nothing more.
+  EXPECT_TRUE(seam::messageBoxes().empty()) << seam::messageBoxes().front().text;
 
   // The frame presented right after printing lacks the clear and print buttons; the
   // next one has them again.
@@ -242,6 +247,37 @@ TEST_F(PrintFromWorkshop, WithNoPrintServerTheDialogSaysSoAndNothingIsPrinted) {
   ASSERT_TRUE(platform::printdialogseam::lastShown().has_value());
   EXPECT_EQ(platform::printdialogseam::lastShown()->text, "No printer is available.");
   EXPECT_EQ(PrintServer::countJobFiles(), 0);
+  EXPECT_FALSE(platform::cursorShowing());
+  EXPECT_EQ(platform::getForegroundWindow(), KWindow::getWindowHandle());
+}
+
+// The reason the print system itself gives for a job sent to a queue that rejects jobs.
+std::string refusalOfRejectingQueue() {
+  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, "PDF", "probe", 0, nullptr);
+  EXPECT_EQ(job, 0) << "the queue took a job";
+  return cupsLastErrorString() ? cupsLastErrorString() : "";
+}
+
+TEST_F(PrintFromWorkshop, ARefusedPageIsToldInOneBoxWithThePrintSystemsReasonAndTheGameGoesOn) {
+  ASSERT_EQ(server->command("cupsreject -r 'out of paper' PDF"), 0);
+  const std::string reason = refusalOfRejectingQueue();
+  ASSERT_FALSE(reason.empty());
+
+  platform::printdialogseam::answerWith(0);
+  int framesAfter = 0;
+  pressPrint([&](bool) { ++framesAfter; });
+
+  EXPECT_EQ(platform::printingseam::lastJob(), 0);
+  EXPECT_EQ(PrintServer::countJobFiles(), 0);
+  ASSERT_EQ(seam::messageBoxes().size(), 1u);
+  const seam::MessageBoxShown &box = seam::messageBoxes().front();
+  EXPECT_EQ(box.caption, "Zarnik");
+  EXPECT_NE(box.text.find("not printed"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(reason), std::string::npos) << box.text << " lacks " << reason;
+
+  // The workshop went on drawing frames and the game came back to the front.
+  EXPECT_EQ(framesAfter, 2);
+  EXPECT_EQ(allMonsters[1].allMonsterPart[1].partID, 1);
   EXPECT_FALSE(platform::cursorShowing());
   EXPECT_EQ(platform::getForegroundWindow(), KWindow::getWindowHandle());
 }

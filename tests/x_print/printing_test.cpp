@@ -199,14 +199,23 @@ TEST_F(PrintServerTest, APrinterThatRefusesJobsOrAServerThatGoesAwayPrintsNothin
   ASSERT_EQ(server_->command("cupsreject PDF"), 0);
   ASSERT_NE(printDlg(&dlg), 0);
   EXPECT_EQ(printOnce(dlg.hDC), 0);
+  // The reason is the server's own.
+  EXPECT_NE(lastPrintError().find("not accepting jobs"), std::string::npos) << lastPrintError();
   deleteDC(dlg.hDC);
   ASSERT_EQ(server_->command("cupsaccept PDF"), 0);
+
+  // An accepted job leaves no reason behind.
+  ASSERT_NE(printDlg(&dlg), 0);
+  EXPECT_GT(printOnce(dlg.hDC), 0);
+  EXPECT_EQ(lastPrintError(), "");
+  deleteDC(dlg.hDC);
 
   // The server stops between the dialog and the end of the job.
   ASSERT_NE(printDlg(&dlg), 0);
   server_->stop();
   EXPECT_EQ(printOnce(dlg.hDC), 0);
   EXPECT_EQ(printingseam::lastJob(), 0);
+  EXPECT_NE(lastPrintError().find("cannot be reached"), std::string::npos) << lastPrintError();
   deleteDC(dlg.hDC);
   // Later tests of this program get a server again.
   ASSERT_TRUE(server_->restart());
