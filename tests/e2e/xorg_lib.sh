@@ -9,7 +9,11 @@ e2e_start_xorg() {
   command -v Xorg >/dev/null || fail "no Xorg (tools/install-deps.sh --test installs it)"
   local fd_file config_dir=$E2E_WORK/xorg.conf.d
   fd_file=$(mktemp -p "$E2E_WORK" display.XXXXXX)
-  mkdir -p "$config_dir"  # empty: the machine's own snippets stay out
+  # In place of the machine's own snippets, one that says nothing (Xorg refuses a folder
+  # with none).
+  mkdir -p "$config_dir"
+  : >"$config_dir/00-none.conf"
+  # It shares the console's virtual terminal and never switches it: CI has no console.
   Xorg -displayfd 3 -config "$E2E_SOURCE_DIR/tests/e2e/xorg-dummy.conf" \
     -configdir "$config_dir" -logfile "$E2E_WORK/xorg.log" -nolisten tcp -noreset \
     -novtswitch -sharevts 3>"$fd_file" >"$E2E_WORK/xorg.out" 2>&1 &
