@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run; with --test also
-# what the tests use (X server, input driver, image/sound tools, CUPS, fuzzing);
+# what the tests use (Xvfb and Xorg with its dummy video driver, input driver,
+# image/sound tools, CUPS, fuzzing);
 # with --only PACKAGE... just those packages (the asset renderer's tools).
 set -euo pipefail
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -14,7 +15,8 @@ if [ "${1:-}" = "--only" ]; then
 elif [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xkb-utils x11-apps
     openbox imagemagick sox libsox-fmt-all vorbis-tools cups printer-driver-cups-pdf poppler-utils
-    python3 clang libclang-rt-14-dev mesa-utils)
+    python3 clang libclang-rt-14-dev mesa-utils xserver-xorg-core xserver-xorg-video-dummy
+    x11-xserver-utils)
 fi
 
 missing=()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testseam/testseam.h"
+#include "window/display.h"
 #include "window/platformwindow.h"
 
 struct PlatformGLContext {
@@ -50,7 +51,7 @@ std::string extensionString(const PlatformGLContext &context) {
   return result;
 }
 
-// A window covering a larger desktop: its picture, drawn at its own size in the
+// A full-screen window on a larger screen: its picture, drawn at its own size in the
 // bottom-left corner of the back buffer, is stretched over the screen, with black bars
 // where the proportions differ. OpenGL state is left as it was.
 void scalePicture(PlatformGLContext &context, const PlatformWindow &window) {
@@ -183,6 +184,7 @@ HGLRC currentContext() { return current(); }
 bool swapBuffers(HDC dc) {
   PlatformWindow *window = windowOfDC(dc);
   if (!window) return false;
+  followScreenSize(window);
   if (current() && current()->window == window) scalePicture(*current(), *window);
   if (testseam::framesCaptured() && current() && current()->window == window) {
     int width = 0, height = 0;

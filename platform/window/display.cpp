@@ -25,6 +25,18 @@ bool desktopMode(SDL_DisplayMode *mode) {
   return initVideo() && SDL_GetDesktopDisplayMode(0, mode) == 0;
 }
 
+// The desktop's size now. SDL keeps the one it read at start-up, whatever the display
+// has become since: the X server is asked where a window gives the way to it.
+bool desktopSize(int *width, int *height) {
+  for (PlatformWindow *window : allWindows())
+    if (x11wm::screenSize(window->sdl, width, height)) return true;
+  SDL_DisplayMode desktop;
+  if (!desktopMode(&desktop)) return false;
+  *width = desktop.w;
+  *height = desktop.h;
+  return true;
+}
+
 std::optional<SDL_DisplayMode> findMode(int width, int height, std::optional<int> rate) {
   int count = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i) {
@@ -62,11 +74,22 @@ void coverDesktop(PlatformWindow &window) {
     window.managedFullScreen = true;
     return;
   }
-  SDL_DisplayMode desktop;
-  if (!desktopMode(&desktop)) return;
+  int width = 0, height = 0;
+  if (!desktopSize(&width, &height)) return;
   if (!wasCovering) SDL_SetWindowBordered(window.sdl, SDL_FALSE);
   SDL_SetWindowPosition(window.sdl, 0, 0);
-  SDL_SetWindowSize(window.sdl, desktop.w, desktop.h);
+  SDL_SetWindowSize(window.sdl, width, height);
+  window.laidWidth = width;
+  window.laidHeight = height;
+}
+
+// A window in SDL's exclusive full screen: without a window manager to lay it over the
+// screen, which SDL leaves to one, it is laid there here (SDL ignores a place asked of it
+// while it is in full screen).
+void layExclusiveOverScreen(PlatformWindow &window, int width, int height) {
+  if (!x11wm::layOverScreen(window.sdl, width, height)) return;
+  window.laidWidth = width;
+  window.laidHeight = height;
 }
 
 // Back from covering the desktop. Under a window manager the window leaves its
@@ -75,6 +98,7 @@ void coverDesktop(PlatformWindow &window) {
 // is placed again. Otherwise, with restorePlace, the window takes its own size and place.
 void uncoverDesktop(PlatformWindow &window, bool restorePlace) {
   window.coversDesktop = false;
+  window.laidWidth = window.laidHeight = 0;
   if (window.managedFullScreen) {
     window.managedFullScreen = false;
     x11wm::requestFullScreen(window.sdl, false);
@@ -118,6 +142,7 @@ LONG changeDisplaySettings(const DEVMODE *mode, DWORD) {
     for (PlatformWindow *window : allWindows())
       if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) {
         SDL_SetWindowFullscreen(window->sdl, 0);
+        window->laidWidth = window->laidHeight = 0;
         SDL_SetWindowSize(window->sdl, window->width, window->height);
         SDL_SetWindowPosition(window->sdl, window->x, window->y);
       }
@@ -150,9 +175,22 @@ void screenSize(int *width, int *height) {
   if (display().gameMode)
     current = *display().gameMode;
   else
-    desktopMode(&current);
+    desktopSize(&current.w, &current.h);
   if (width) *width = current.w;
   if (height) *height = current.h;
+}
+
+void followScreenSize(HWND hwnd) {
+  PlatformWindow *window = liveWindow(hwnd);
+  if (!window || window->laidWidth == 0) return;
+  int width = 0, height = 0;
+  if (!x11wm::screenSize(window->sdl, &width, &height) ||
+      (width == window->laidWidth && height == window->laidHeight))
+    return;
+  if (window->coversDesktop)
+    coverDesktop(*window);
+  else
+    layExclusiveOverScreen(*window, width, height);
 }
 
 void applyDisplayMode(HWND hwnd) {
@@ -168,10 +206,14 @@ void applyDisplayMode(HWND hwnd) {
   if (switchMode) {
     if (window->coversDesktop) uncoverDesktop(*window, false);
     SDL_SetWindowDisplayMode(window->sdl, &*mode);
-    if (exclusive || SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0) return;
+    if (exclusive || SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0) {
+      layExclusiveOverScreen(*window, mode->w, mode->h);
+      return;
+    }
     // The display refused the mode: cover it as it is.
   } else if (exclusive) {
     SDL_SetWindowFullscreen(window->sdl, 0);
+    window->laidWidth = window->laidHeight = 0;
   }
   if (coversScreen) {
     coverDesktop(*window);

@@ -35,4 +35,9 @@ void screenSize(int *width, int *height);
 // Called by the window layer when a window's style or visibility changes.
 void applyDisplayMode(HWND hwnd);
 
+// A full-screen window that no window manager lays over the screen is laid over it again
+// when the screen's size has changed under it (another program changed the display
+// mode). Called before each frame is presented; asks the X server for the screen's size.
+void followScreenSize(HWND hwnd);
+
 }  // namespace platform

@@ -20,6 +20,9 @@ struct PlatformWindow {
   bool needsPaint = false;
   bool coversDesktop = false;  // a full-screen window over the desktop's own mode
   bool managedFullScreen = false;  // ... in the window manager's full-screen state
+  // A full-screen window laid over the screen here, with no window manager doing it: the
+  // screen's size it was laid at (0 by 0 otherwise).
+  int laidWidth = 0, laidHeight = 0;
   PlatformDeviceContext dc;
   int pixelFormat = 0;  // set by setPixelFormat; 0 before
   PIXELFORMATDESCRIPTOR pixelFormatRequest;
@@ -30,7 +33,7 @@ namespace platform {
 PlatformWindow *liveWindow(HWND hwnd);
 PlatformWindow *windowOfDC(HDC dc);
 // Where a window's picture lies on its SDL window, top-down, in SDL window pixels. A
-// window that covers a desktop larger than itself shows its picture scaled to fit,
+// full-screen window on a screen larger than itself shows its picture scaled to fit,
 // centred, keeping its proportions; otherwise the picture is the window, unscaled.
 struct PictureBox {
   int x = 0, y = 0, width = 0, height = 0;

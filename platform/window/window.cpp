@@ -95,7 +95,11 @@ PictureBox pictureBox(const PlatformWindow &window) {
   PictureBox box;
   box.width = window.width;
   box.height = window.height;
-  if (!window.coversDesktop) return box;
+  // A full-screen window larger than its picture: it covers the desktop, or the display
+  // mode was changed under it by another program.
+  const bool fullScreen = window.coversDesktop ||
+                          (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!fullScreen) return box;
   int width = 0, height = 0;
   SDL_GetWindowSize(window.sdl, &width, &height);
   if ((width == window.width && height == window.height) || width <= 0 || height <= 0)

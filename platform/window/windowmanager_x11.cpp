@@ -36,8 +36,11 @@ struct Xlib {
     bind(library, defaultRoot, "XDefaultRootWindow");
     bind(library, getNormalHints, "XGetWMNormalHints");
     bind(library, setNormalHints, "XSetWMNormalHints");
+    bind(library, moveResize, "XMoveResizeWindow");
+    bind(library, geometry, "XGetGeometry");
     ok = internAtom && getProperty && changeProperty && free && sendEvent && flush && sync &&
-         attributes && setErrorHandler && defaultRoot && getNormalHints && setNormalHints;
+         attributes && setErrorHandler && defaultRoot && getNormalHints && setNormalHints &&
+         moveResize && geometry;
     // The library stays loaded: SDL holds it for as long as the process runs.
   }
   bool ok = false;
@@ -53,6 +56,8 @@ struct Xlib {
   decltype(&XDefaultRootWindow) defaultRoot = nullptr;
   decltype(&XGetWMNormalHints) getNormalHints = nullptr;
   decltype(&XSetWMNormalHints) setNormalHints = nullptr;
+  decltype(&XMoveResizeWindow) moveResize = nullptr;
+  decltype(&XGetGeometry) geometry = nullptr;
 };
 
 const Xlib &xlib() {
@@ -176,6 +181,27 @@ bool waitForFullScreen(SDL_Window *window, bool fullScreen, int timeoutMs) {
     if (SDL_GetTicks64() >= deadline) return false;
     SDL_Delay(2);
   }
+}
+
+bool layOverScreen(SDL_Window *window, int width, int height) {
+  Target t;
+  if (!target(window, &t) || managesFullScreen(t)) return false;
+  xlib().moveResize(t.display, t.window, 0, 0, unsigned(std::max(width, 1)),
+                    unsigned(std::max(height, 1)));
+  xlib().flush(t.display);
+  return true;
+}
+
+bool screenSize(SDL_Window *window, int *width, int *height) {
+  Target t;
+  if (!target(window, &t)) return false;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int w = 0, h = 0, border = 0, depth = 0;
+  if (!xlib().geometry(t.display, t.root, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  if (width) *width = int(w);
+  if (height) *height = int(h);
+  return true;
 }
 
 }  // namespace platform::x11wm

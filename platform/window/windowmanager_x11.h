@@ -7,6 +7,11 @@
 // own frame changes. Asked before the window is mapped, the state is the one the window
 // manager maps it with, at no cost; asked afterwards, it is a request the window manager
 // answers in its own time.
+//
+// Without such a window manager nobody lays a full-screen window over the screen: SDL
+// changes the display mode but leaves the window where it was, so the window is laid
+// over the screen here. And since SDL keeps the desktop's size it read at start-up, the
+// screen's size now is asked of the X server.
 #pragma once
 
 struct SDL_Window;
@@ -20,5 +25,14 @@ bool requestFullScreen(SDL_Window *window, bool fullScreen);
 // Waits until the window manager reports the window in (or out of) the state, at most
 // timeoutMs; true when it did.
 bool waitForFullScreen(SDL_Window *window, bool fullScreen, int timeoutMs);
+
+// Lays the window at the screen's origin at width by height itself, when no window manager
+// that offers the full-screen state manages the screen; false when one does (its own
+// full-screen state lays the window) or SDL does not run on X11.
+bool layOverScreen(SDL_Window *window, int width, int height);
+
+// The size of the window's screen as the X server has it now; false when SDL does not
+// run on X11.
+bool screenSize(SDL_Window *window, int *width, int *height);
 
 }  // namespace platform::x11wm

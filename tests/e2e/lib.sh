@@ -76,7 +76,13 @@ e2e_start_x() {
   E2E_XVFB_PID=$!
   e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
   export DISPLAY=:$(head -n1 "$fd_file")
-  if [ "$E2E_SCREEN" = 640x480 ]; then
+  if [ "$E2E_SCREEN" = 640x480 ]; then e2e_start_wm frameless; else e2e_start_wm; fi
+}
+
+# e2e_start_wm [frameless]: openbox on $DISPLAY, framing and placing windows as a desktop
+# has it, or with neither frames nor placement (see e2e_start_x).
+e2e_start_wm() {
+  if [ "${1:-}" = frameless ]; then
     local theme=$HOME/.themes/zarnik-e2e/openbox-3
     mkdir -p "$theme"
     sed -E 's/^(border\.width|window\.client\.padding\.(width|height)):.*/\1: 0/' \
