@@ -33,17 +33,27 @@ bool tgaComplete(const FileBytes &b, std::size_t size) {
 
 // Every chunk up to the end of the picture data (the first chunk after the data chunks,
 // or the end chunk) must lie whole inside the file. libpng reads no further: the chunks
-// after the picture are left unread.
+// after the picture are left unread. The data chunks must also hold enough compressed
+// bytes for the picture's rows: deflate makes at most 1,032 bytes of 1 (a 258-byte match
+// in two bits), so fewer cannot be the whole picture, and libpng would otherwise set up
+// the whole picture before finding the data short.
 bool pngComplete(const FileBytes &b) {
-  constexpr std::size_t kSignature = 8, kHeader = 8, kChecksum = 4;
+  constexpr std::size_t kSignature = 8, kHeader = 8, kChecksum = 4, kMostDeflated = 1032;
+  if (!b.has(kSignature, kHeader + 13)) return false;
+  static const unsigned kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  const unsigned colourType = b.u8(25);
+  const std::uint64_t bits = std::uint64_t{b.be32(16)} * b.u8(24) * (colourType < 7 ? kChannels[colourType] : 1);
+  const std::uint64_t pixelBytes = (bits + 7) / 8 * b.be32(20);
+  std::uint64_t dataBytes = 0;
   bool inData = false;
   for (std::size_t at = kSignature; b.has(at, kHeader);) {
     const bool data = b.be32(at + 4) == 0x49444154u;  // "IDAT"
-    if (inData && !data) return true;
+    if (inData && !data) return dataBytes * kMostDeflated >= pixelBytes;
     if (b.be32(at + 4) == 0x49454e44u) return false;  // "IEND" before any data
     inData = data;
     const std::uint32_t length = b.be32(at);
     if (length > 0x7fffffffu || !b.has(at + kHeader, std::size_t{length} + kChecksum)) return false;
+    if (data) dataBytes += length;
     at += kHeader + length + kChecksum;
   }
   return false;

@@ -35,14 +35,16 @@ class FileBytes {
 
 // The width and height that the file's header claims for the given format, read without
 // decoding anything. False when the bytes do not begin like a file of that format, and for
-// a JPEG file of more than kMaxJpegScans scans: the decoder goes over the whole picture
-// once a scan, and a megabyte of tiny scans would cost it seconds. Encoders write ten or so.
+// a JPEG file of more than kMaxJpegScans scans (the decoder goes over the whole picture
+// once a scan, and a megabyte of tiny scans would cost it seconds; encoders write ten or
+// so) or one whose markers end before its end-of-picture marker (a cut file).
 constexpr std::size_t kMaxJpegScans = 100;
 bool probePictureSize(PictureFormat format, const std::uint8_t *data, std::size_t size,
                       int &width, int &height);
 
 // False when the file ends before the picture data its headers announce does (TGA, PNG;
-// true for the other formats, whose decoders find a cut themselves).
+// true for the other formats: a cut JPEG is found by probePictureSize's walk over its
+// markers, and the other decoders find a cut themselves).
 bool holdsWholePicture(PictureFormat format, const std::uint8_t *data, std::size_t size);
 
 // TGA, JPEG, BMP, PNG, PCX and TIFF through SDL2_image; false for a picture whose decoder
