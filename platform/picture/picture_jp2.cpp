@@ -126,7 +126,6 @@ bool costAcceptable(const std::uint8_t *codestream, std::size_t length, std::siz
 
   // The markers: SIZ's own length leads past it; every marker but SOT, SOD and EOC has a
   // length; a tile-part's data runs from SOD to the length its SOT gave.
-  const std::size_t componentIndex = components < 257 ? 1 : 2;
   std::size_t at = 4 + b.be16(4), tilePartEnd = 0;
   while (b.has(at, 2)) {
     const std::uint32_t marker = b.be16(at);
@@ -147,7 +146,9 @@ bool costAcceptable(const std::uint8_t *codestream, std::size_t length, std::siz
       else if (partLength < 14 || !b.has(at, partLength)) return false;
       else tilePartEnd = at + partLength;
     } else if (marker == 0xff52 || marker == 0xff53) {  // COD, COC: the wavelet levels
-      const std::size_t levelsAt = at + 4 + (marker == 0xff52 ? 5 : componentIndex + 1);
+      // COD: Scod, progression, layers (2), colour transform; COC: Ccoc (one byte for
+      // fewer than 257 components), Scoc. Then the levels.
+      const std::size_t levelsAt = at + 4 + (marker == 0xff52 ? 5 : 2);
       if (!b.has(levelsAt, 1) || levelsAt >= at + 2 + segment) return false;
       if (b.u8(levelsAt) > kMaxJpeg2000Levels) return false;
     }
