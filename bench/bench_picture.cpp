@@ -1,8 +1,9 @@
 // How long the picture-decoding kit takes to decode or refuse each input of the picture
-// fuzz corpus (broken, truncated and hostile files, and pictures at the kit's size limit),
-// beside the game's own largest picture file decoded in the same run. Figures:
+// fuzz corpus (broken, truncated and hostile files, some claiming 4096 by 4096 pixels, and
+// large pictures of 1024 by 768), beside the game's own largest picture file decoded in the
+// same run. Figures:
 //   slowest_ms        the slowest corpus input (the median of its runs); the bound is 50 ms
-//                     for any input of up to 1 MB in the release build
+//                     for every corpus input in the release build
 //   peer_ms           the game's 640 by 480 background BMP (921,654 bytes)
 //   slowest_per_peer  their ratio, which a loaded machine changes little
 // The label names the slowest input.

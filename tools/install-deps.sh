@@ -14,8 +14,8 @@ if [ "${1:-}" = "--only" ]; then
   packages=("$@")
 elif [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xkb-utils x11-apps
-    openbox imagemagick sox libsox-fmt-all vorbis-tools cups printer-driver-cups-pdf poppler-utils
-    python3 clang libclang-rt-14-dev mesa-utils xserver-xorg-core xserver-xorg-video-dummy
+    openbox imagemagick libopenjp2-tools sox libsox-fmt-all vorbis-tools cups printer-driver-cups-pdf
+    poppler-utils python3 clang libclang-rt-14-dev mesa-utils xserver-xorg-core xserver-xorg-video-dummy
     x11-xserver-utils)
 fi
 

@@ -1,8 +1,11 @@
 #include "picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
 #include <utility>
 
 #include "picture_decoders.h"
@@ -26,7 +29,8 @@ bool isKnownFormat(DWORD format) {
 }
 
 bool sizeAcceptable(long long width, long long height, std::size_t maxPixels) {
-  return width > 0 && height > 0 && width <= 65535 && height <= 65535 &&
+  constexpr long long side = kMaxPictureSide;
+  return width > 0 && height > 0 && width <= side && height <= side &&
          static_cast<unsigned long long>(width * height) <= maxPixels;
 }
 
@@ -39,7 +43,7 @@ bool tryFormat(PictureFormat format, const std::uint8_t *data, std::size_t size,
   } else {
     int width = 0, height = 0;
     if (!probePictureSize(format, data, size, width, height) ||
-        !sizeAcceptable(width, height, maxPixels))
+        !sizeAcceptable(width, height, maxPixels) || !holdsWholePicture(format, data, size))
       return false;
     decoded = (format == PICTURE_FORMAT_TGA && decodeTga16WithAlpha(data, size, out)) ||
               decodeWithSdlImage(format, data, size, out);
@@ -48,22 +52,36 @@ bool tryFormat(PictureFormat format, const std::uint8_t *data, std::size_t size,
          out.rgba.size() == static_cast<std::size_t>(out.width) * out.height * 4;
 }
 
-std::vector<std::uint8_t> readWholeFile(const char *filename) {
+// The file's bytes, or none when it cannot be opened or is larger than any picture within
+// the limits could need: its size is asked of the open file first, so such a file is
+// refused without a byte of it being read. At most that many bytes are read, so a file
+// that grows meanwhile changes nothing, and one that shrinks gives what it still holds.
+std::vector<std::uint8_t> readPictureFile(const char *filename) {
   std::vector<std::uint8_t> bytes;
   if (filename == nullptr) return bytes;
-  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(filename, "rb"), &std::fclose);
-  if (!file) return bytes;
-  std::uint8_t chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  const int fd = ::open(filename, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0 &&
+      static_cast<unsigned long long>(status.st_size) <= kMaxPictureFileBytes) {
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
   return bytes;
 }
 
 }  // namespace
 
 CxImage::CxImage(const char *filename, DWORD format) {
-  const std::vector<std::uint8_t> bytes = readWholeFile(filename);
+  const std::vector<std::uint8_t> bytes = readPictureFile(filename);
   decode(bytes.data(), bytes.size(), format, kMaxPicturePixels);
 }
 

@@ -43,11 +43,20 @@ enum PictureColorType : DWORD {
   PICTURE_COLOR_ALPHA = 4,
 };
 
-// Pictures larger than this many pixels (or wider or taller than 65,535) are refused
-// before anything is allocated for them: a hostile header cannot ask for gigabytes, and
-// any file decodes or is refused within a few tens of milliseconds. The game's largest
-// picture is 640 by 640.
-constexpr std::size_t kMaxPicturePixels = std::size_t{1024} * 768;
+// The kit's limits. A picture wider or taller than kMaxPictureSide is refused from its
+// header, before anything is allocated for it, so a hostile header cannot ask for
+// gigabytes; the largest texture a picture then needs is 4096 by 4096 texels (64 MiB to
+// upload). A file larger than kMaxPictureFileBytes, what the largest picture could need
+// stored uncompressed at four bytes a pixel with room for its headers, is refused from
+// its size alone, without being read. JPEG-2000, whose decoding costs far more a byte,
+// has bounds of its own on its bytes, samples, tiles and resolution levels (see
+// picture_decoders.h). Picture data that ends before its header says it should is
+// refused like an undecodable file, never completed with invented pixels. With these
+// limits any file decodes or is refused within about half a second, and every broken or
+// hostile one of the fuzz corpus within a few tens of milliseconds.
+constexpr std::size_t kMaxPictureSide = 4096;
+constexpr std::size_t kMaxPicturePixels = kMaxPictureSide * kMaxPictureSide;
+constexpr std::size_t kMaxPictureFileBytes = kMaxPicturePixels * 4 + (std::size_t{1} << 20);
 
 // A decoded picture as the kit keeps it.
 struct DecodedPicture {

@@ -21,15 +21,21 @@ bool probePng(const FileBytes &b, int &width, int &height) {
 }
 
 // The scans of a JPEG file, counted up to kMaxJpegScans + 1: the markers from the start,
-// and each scan's entropy-coded data up to the next marker.
-std::size_t countJpegScans(const FileBytes &b) {
+// and each scan's entropy-coded data up to the next marker. `ended` tells whether the walk
+// reached the end-of-picture marker; a file cut short has none, and libjpeg would decode
+// it as if the rest of every scan were blank.
+std::size_t countJpegScans(const FileBytes &b, bool &ended) {
   std::size_t scans = 0, at = 2;
+  ended = false;
   while (scans <= kMaxJpegScans) {
     while (b.has(at, 1) && b.u8(at) != 0xff) ++at;  // stray bytes between segments
     while (b.has(at, 1) && b.u8(at) == 0xff) ++at;  // fill bytes
     if (!b.has(at, 1)) break;
     const std::uint8_t marker = b.u8(at++);
-    if (marker == 0xd9) break;  // end of the picture
+    if (marker == 0xd9) {  // end of the picture
+      ended = true;
+      break;
+    }
     if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;  // no length
     if (!b.has(at, 2)) break;
     at += b.be16(at);
@@ -62,7 +68,8 @@ bool probeJpeg(const FileBytes &b, int &width, int &height) {
       if (length < 8 || !b.has(at, 7)) return false;
       height = static_cast<int>(b.be16(at + 3));
       width = static_cast<int>(b.be16(at + 5));
-      return countJpegScans(b) <= kMaxJpegScans;
+      bool ended = false;
+      return countJpegScans(b, ended) <= kMaxJpegScans && ended;
     }
     at += length;
   }

@@ -16,15 +16,16 @@ namespace {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)>;
 
-// A read-only stream over the file's bytes. A read that reaches past the end fills the
-// rest of the caller's buffer with 0xFF and reports the short count: some of SDL_image's
-// readers (PNG's among them) ignore short reads and would otherwise go on parsing stale
-// buffer contents, round and round; 0xFF bytes make every length field absurd, so the
-// decoder stops with an error instead.
+// A read-only stream over the file's bytes that notes when a decoder asked for more than
+// the file holds. It never makes up the missing bytes: some of SDL_image's readers (TGA's
+// and PNG's) ignore short reads and go on with whatever their buffers held, so a picture
+// whose reader ran past the end is refused after the fact, however it came out.
 struct MemorySource {
   const std::uint8_t *data;
   std::size_t size;
   std::size_t at = 0;
+  bool overran = false;  // a read wanted more than was left
+  bool ranDry = false;   // a read found nothing left at all
 };
 
 MemorySource &sourceOf(SDL_RWops *context) {
@@ -54,7 +55,8 @@ size_t sourceRead(SDL_RWops *context, void *buffer, size_t size, size_t count) {
   const std::size_t objects = std::min(wanted, available) / size;
   const std::size_t copied = objects * size;
   std::memcpy(buffer, source.data + source.at, copied);
-  std::memset(static_cast<std::uint8_t *>(buffer) + copied, 0xff, wanted - copied);
+  source.overran = source.overran || copied < wanted;
+  source.ranDry = source.ranDry || available == 0;
   source.at += copied;
   return objects;
 }
@@ -77,29 +79,6 @@ SDL_RWops *openSource(MemorySource &source) {
   context->type = SDL_RWOPS_UNKNOWN;
   context->hidden.unknown.data1 = &source;
   return context;
-}
-
-// libpng skips a chunk it does not want by reading through its whole declared length, and
-// SDL_image gives it no way to stop at a short read: a chunk that claims 1.7 GB in a file
-// of 210 bytes costs seconds of padding. The first chunk that runs past the end of the
-// file is cut to what the file holds, in a copy of the file; its checksum, read from the
-// padding, fails as it would have, so such a file is refused as before, only at once.
-// Empty when every chunk lies inside the file.
-std::vector<std::uint8_t> pngWithChunksInsideFile(const std::uint8_t *data, std::size_t size) {
-  constexpr std::size_t kSignature = 8, kHeader = 8;
-  const FileBytes b(data, size);
-  for (std::size_t at = kSignature; b.has(at, kHeader);) {
-    const std::uint32_t length = b.be32(at);
-    if (length > 0x7fffffffu) break;  // libpng refuses such a length itself
-    const std::size_t held = size - at - kHeader;
-    if (length > held) {
-      std::vector<std::uint8_t> bytes(data, data + size);
-      for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(held >> (24 - 8 * i));
-      return bytes;
-    }
-    at += kHeader + length + 4;  // the data and its checksum
-  }
-  return {};
 }
 
 SDL_Surface *loadSurface(PictureFormat format, SDL_RWops *source) {
@@ -179,17 +158,16 @@ bool copyDirectColour(SDL_Surface &surface, DecodedPicture &out) {
 
 bool decodeWithSdlImage(PictureFormat format, const std::uint8_t *data, std::size_t size,
                         DecodedPicture &out) {
-  std::vector<std::uint8_t> mended;
-  if (format == PICTURE_FORMAT_PNG) {
-    mended = pngWithChunksInsideFile(data, size);
-    if (!mended.empty()) data = mended.data();
-  }
   MemorySource bytes{data, size};
   SDL_RWops *source = openSource(bytes);
   if (source == nullptr) return false;
   SurfacePtr surface(loadSurface(format, source), &SDL_FreeSurface);
   SDL_RWclose(source);
   if (!surface || surface->w <= 0 || surface->h <= 0 || surface->pixels == nullptr) return false;
+  // libjpeg's reader asks for its input a block at a time, so only a read that finds
+  // nothing left shows a cut: SDL_image then hands libjpeg a made-up end marker, and
+  // libjpeg fills the rest of the picture with grey.
+  if (format == PICTURE_FORMAT_JPG ? bytes.ranDry : bytes.overran) return false;
 
   const SDL_PixelFormat &pixelFormat = *surface->format;
   out.width = surface->w;

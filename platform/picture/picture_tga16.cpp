@@ -2,8 +2,7 @@
 // TGA as 5-5-5 colour and drops that bit, so these are decoded here: A1 R5 G5 B5, raw or
 // run-length encoded, in any of the four orientations. A picture whose alpha bits are all
 // clear is taken as opaque (writers that declare the bit without using it), as SDL does
-// for 32-bit BMP files without alpha. Data that ends early leaves the rest of the picture
-// transparent black.
+// for 32-bit BMP files without alpha. Data that ends before the last pixel is refused.
 #include "picture_decoders.h"
 
 namespace platform {
@@ -82,7 +81,10 @@ bool decodeTga16WithAlpha(const std::uint8_t *data, std::size_t size, DecodedPic
       put(done++, value);
     }
   }
-  if (done == 0) return false;
+  if (done < pixels) {
+    out = DecodedPicture{};
+    return false;
+  }
   if (!anyAlpha) {
     out.hasAlpha = false;
     for (std::size_t i = 0; i < done; ++i) texel(i)[3] = 255;

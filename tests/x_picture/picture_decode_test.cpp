@@ -232,36 +232,67 @@ TEST(PictureKit, PaletteIndexBeyondThePaletteGivesOpaqueBlack) {
   expectEmpty(CxImage(bmp.data(), bmp.size(), 1));
 }
 
-TEST(PictureKit, TruncatedFilesGiveEmptyOrPartialPictures) {
+// A file cut short is refused like an undecodable one, wherever the cut falls in its
+// picture data: just past a TGA's 18-byte header (which still claims the whole picture),
+// and a third, half and nine tenths of the way through. No decoder may fill in the rest.
+struct CutCase {
+  const char *label;
+  std::vector<std::string> options;
+  std::string output;
+  DWORD format;
+  bool gradient = false;  // the 16 by 16 gradient with alpha, else a 64 by 48 pattern
+};
+
+void PrintTo(const CutCase &c, std::ostream *os) { *os << c.label; }
+
+class CutPictures : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutPictures, AreRefusedAtEveryCut) {
+  const CutCase &c = GetParam();
   TempFolder dir;
-  const std::vector<std::pair<std::string, DWORD>> files = {
-      {convertGradient(dir, {}, "PNG32:t.png"), 4},
-      {convertGradient(dir, {"-compress", "None"}, "t.tga"), 7},
-      {convertGradient(dir, {"-compress", "RLE"}, "r.tga"), 7},
-      {convertGradient(dir, {"-compress", "RLE", "-depth", "5"}, "r16.tga"), 7},
-      {convertGradient(dir, {"-alpha", "off"}, "BMP3:t.bmp"), 1},
-      {convertGradient(dir, {"-alpha", "off"}, "t.jpg"), 3},
-      {convertGradient(dir, {"-alpha", "off"}, "t.pcx"), 8},
-      {convertGradient(dir, {"-alpha", "off"}, "t.tif"), 6},
-      {convertGradient(dir, {"-alpha", "off"}, "t.jp2"), 11},
-  };
-  for (const auto &[path, format] : files) {
-    const std::vector<std::uint8_t> whole = readBytes(path);
-    for (std::size_t keep : {std::size_t{8}, whole.size() / 3, whole.size() / 2, whole.size() - 1}) {
-      const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + keep);
-      CxImage image(part.data(), part.size(), format);
-      SCOPED_TRACE(path + " cut to " + std::to_string(keep));
-      if (image.IsValid()) {
-        EXPECT_EQ(image.GetWidth(), 16u);
-        EXPECT_EQ(image.GetHeight(), 16u);
-      }
-    }
+  const std::string path = c.gradient ? convertGradient(dir, c.options, c.output)
+                                      : picture_files::convertPattern(dir, 64, 48, c.options, c.output);
+  const std::vector<std::uint8_t> whole = readBytes(path);
+  {
+    CxImage image(whole.data(), whole.size(), c.format);
+    ASSERT_EQ(image.GetWidth(), c.gradient ? 16u : 64u) << "the whole file decodes";
+  }
+  for (const std::size_t keep : {std::size_t{18}, whole.size() / 3, whole.size() / 2,
+                                 whole.size() * 9 / 10}) {
+    SCOPED_TRACE("cut to " + std::to_string(keep) + " of " + std::to_string(whole.size()));
+    const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + keep);
+    expectEmpty(CxImage(part.data(), part.size(), c.format));
   }
 }
 
-// Any file decodes or is refused quickly: pictures past the size limits are refused from
-// their headers. A file that uses the fallback order may still be read by another decoder,
-// so each is asked for its own format.
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CutPictures,
+    ::testing::Values(
+        CutCase{"tga_raw24", {"-alpha", "off", "-compress", "None"}, "raw.tga", 7},
+        CutCase{"tga_rle24", {"-alpha", "off", "-compress", "RLE"}, "rle.tga", 7},
+        CutCase{"tga_rle32", {"-compress", "RLE"}, "rle32.tga", 7, true},
+        CutCase{"tga_palette", {"-alpha", "off", "-type", "Palette", "-compress", "None"}, "pal.tga", 7},
+        CutCase{"tga_argb16", {"-depth", "5"}, "a16.tga", 7, true},
+        CutCase{"tga_argb16_rle", {"-depth", "5", "-compress", "RLE"}, "a16r.tga", 7, true},
+        CutCase{"bmp_rgb24", {"-alpha", "off"}, "BMP3:t.bmp", 1},
+        CutCase{"bmp_rle8", {"-alpha", "off", "-type", "Palette", "-compress", "RLE"}, "BMP3:r.bmp", 1},
+        CutCase{"pcx", {"-alpha", "off"}, "t.pcx", 8},
+        CutCase{"pcx_palette", {"-alpha", "off", "-type", "Palette"}, "p.pcx", 8},
+        CutCase{"tiff_lzw", {"-alpha", "off", "-compress", "LZW"}, "t.tif", 6},
+        CutCase{"tiff_none", {"-alpha", "off", "-compress", "None"}, "n.tif", 6},
+        CutCase{"jpeg", {"-alpha", "off", "-quality", "90"}, "t.jpg", 3},
+        CutCase{"jpeg_progressive", {"-alpha", "off", "-interlace", "JPEG"}, "p.jpg", 3},
+        // Without the text chunks ImageMagick writes after the picture data, which a cut
+        // may take away without touching the picture.
+        CutCase{"png", {"-strip"}, "PNG24:t.png", 4},
+        CutCase{"png_interlaced", {"-strip", "-interlace", "PNG"}, "PNG32:i.png", 4, true},
+        CutCase{"jpeg2000", {"-quality", "100"}, "t.jp2", 11},
+        CutCase{"jpeg2000_codestream", {"-quality", "100"}, "t.j2k", 11}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// Pictures are refused past 4096 pixels on either side, from their headers; up to it they
+// decode. A file that uses the fallback order may still be read by another decoder, so each
+// is asked for its own format.
 TEST(PictureKit, PicturesPastTheSizeLimitsAreRefused) {
   TempFolder dir;
   const auto solid = [&](const std::string &size, const std::vector<std::string> &options,
@@ -277,12 +308,15 @@ TEST(PictureKit, PicturesPastTheSizeLimitsAreRefused) {
     DWORD format;
     unsigned width, height;  // 0 by 0: refused
   } cases[] = {
-      {solid("1024x768", {}, "limit.png"), 4, 1024, 768},
-      {solid("2048x384", {}, "wide.png"), 4, 2048, 384},
-      {solid("1024x769", {}, "past.png"), 4, 0, 0},
-      {solid("1025x768", {"-compress", "RLE"}, "past.tga"), 7, 0, 0},
-      {solid("512x512", {}, "limit.jp2"), 11, 512, 512},
-      {solid("512x513", {}, "past.jp2"), 11, 0, 0},
+      {solid("4096x16", {}, "wide.png"), 4, 4096, 16},
+      {solid("16x4096", {"-compress", "RLE"}, "tall.tga"), 7, 16, 4096},
+      {solid("4097x16", {}, "past.png"), 4, 0, 0},
+      {solid("16x4097", {"-compress", "RLE"}, "past.tga"), 7, 0, 0},
+      {solid("4097x16", {}, "past.bmp"), 1, 0, 0},
+      {solid("4097x16", {}, "past.jpg"), 3, 0, 0},
+      {solid("16x4097", {}, "past.pcx"), 8, 0, 0},
+      {solid("16x4097", {}, "past.tif"), 6, 0, 0},
+      {solid("4097x16", {}, "past.jp2"), 11, 0, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.file);
@@ -290,14 +324,48 @@ TEST(PictureKit, PicturesPastTheSizeLimitsAreRefused) {
     EXPECT_EQ(image.GetWidth(), c.width);
     EXPECT_EQ(image.GetHeight(), c.height);
   }
+}
 
-  // A JPEG-2000 file of more than 128 KiB is refused, whatever its picture.
-  const std::string noisy = dir / "noisy.jp2";
-  ASSERT_TRUE(picture_files::run({"convert", "-size", "256x256", "xc:gray", "+noise", "Random",
-                                  "-quality", "100", noisy}));
-  const std::vector<std::uint8_t> big = readBytes(noisy);
-  ASSERT_GT(big.size(), 128u * 1024);
-  expectEmpty(CxImage(big.data(), big.size(), 11));
+// JPEG-2000 is bounded by what its decoding costs: its bytes, its samples (width × height
+// × components), its tiles. At each bound a file decodes; past it, it is refused.
+TEST(PictureKit, JpegTwoThousandPastItsCostBoundsIsRefused) {
+  TempFolder dir;
+  const auto encode = [&](const std::string &source, const std::vector<std::string> &options,
+                          const std::string &output) {
+    std::vector<std::string> argv = {"opj_compress", "-i", source, "-o", dir / output};
+    argv.insert(argv.end(), options.begin(), options.end());
+    EXPECT_TRUE(picture_files::run(argv)) << output;
+    return dir / output;
+  };
+  const auto make = [&](const std::string &size, const std::string &fill, const std::string &name) {
+    EXPECT_TRUE(picture_files::run({"convert", "-size", size, fill, dir / name})) << name;
+    return dir / name;
+  };
+  const std::string grey2048 = make("2048x2048", "xc:gray40", "g2048.pgm");
+  const std::string grey2112 = make("2048x2112", "xc:gray40", "g2112.pgm");
+  const std::string rgba2048 = make("2048x2048", "xc:#33669980", "rgba2048.pam");
+  const std::string rgba2049 = make("2049x2048", "xc:#33669980", "rgba2049.pam");
+  const std::string noise = make("640x640", "xc:gray", "n.ppm");
+  ASSERT_TRUE(picture_files::run({"convert", noise, "+noise", "Random", noise}));
+  const struct {
+    std::string file;
+    unsigned width, height;  // 0 by 0: refused
+  } cases[] = {
+      {encode(grey2048, {"-t", "64,64"}, "tiles1024.jp2"), 2048, 2048},  // 32 by 32 tiles
+      {encode(grey2112, {"-t", "64,64"}, "tiles1056.jp2"), 0, 0},        // 32 by 33
+      {encode(rgba2048, {}, "samples.jp2"), 2048, 2048},                  // 2048² × 4
+      {encode(rgba2049, {}, "pastsamples.jp2"), 0, 0},
+      {encode(noise, {}, "bytes.jp2"), 0, 0},  // lossless noise: over a megabyte
+      {encode(noise, {"-r", "4"}, "fewerbytes.jp2"), 640, 640},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    CxImage image(c.file.c_str(), 11);
+    EXPECT_EQ(image.GetWidth(), c.width);
+    EXPECT_EQ(image.GetHeight(), c.height);
+  }
+  EXPECT_GT(readBytes(dir / "bytes.jp2").size(), std::size_t{1} << 20);
+  EXPECT_LT(readBytes(dir / "fewerbytes.jp2").size(), std::size_t{1} << 20);
 }
 
 // The JPEG decoder goes over the whole picture once a scan: a file of many tiny scans is
@@ -352,29 +420,6 @@ TEST(PictureKit, PngChunkRunningPastTheEnd) {
   CxImage image(tail.data(), tail.size(), 4);
   EXPECT_EQ(image.GetWidth(), 16u);
   EXPECT_EQ(image.GetHeight(), 16u);
-}
-
-TEST(PictureKit, TruncatedSixteenBitTgaKeepsTheRowsItHolds) {
-  TempFolder dir;
-  const std::vector<std::uint8_t> whole =
-      readBytes(convertGradient(dir, {"-depth", "5", "-orient", "TopLeft"}, "a16.tga"));
-  const std::size_t eightRows = 18 + 8 * 16 * 2;
-  ASSERT_GE(whole.size(), eightRows + 1);
-  const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + eightRows + 1);
-  CxImage image(part.data(), part.size(), 7);
-  ASSERT_EQ(image.GetWidth(), 16u);
-  ASSERT_EQ(image.GetHeight(), 16u);
-  for (int y = 0; y < 16; ++y) {
-    const std::uint8_t *row = image.GetRowRGBA(static_cast<DWORD>(y));
-    for (int x = 0; x < 16; ++x) {
-      if (y < 8) {
-        EXPECT_NEAR(row[4 * x], expectedPixel(x, y).r, 17) << x << "," << y;
-        EXPECT_EQ(row[4 * x + 3], 255) << x << "," << y;
-      } else {
-        EXPECT_EQ(row[4 * x] | row[4 * x + 1] | row[4 * x + 2] | row[4 * x + 3], 0) << x << "," << y;
-      }
-    }
-  }
 }
 
 }  // namespace
