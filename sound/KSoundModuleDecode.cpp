@@ -27,8 +27,8 @@ DUH *readQuick(const unsigned char *image, unsigned long length) {
 }
 
 // DUMB's time runs at 65,536 units a second. The play-through goes half a minute of song
-// at a time (at one frame per unit, with nothing mixed), and gives up after two hours of
-// song that never loops.
+// at a time (at one frame per unit, with nothing mixed); a song that has neither looped
+// nor ended after two hours is taken as it is.
 constexpr long kPlayThroughStep = 30L * 65536;
 constexpr int kPlayThroughSteps = 240;
 

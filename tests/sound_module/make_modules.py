@@ -3,9 +3,11 @@
 
 Each format comes as a pair that differs in one byte, the song's initial tempo:
   square.it / square.s3m   tempo 125: one looped square-wave note, plays normally;
-  tempo0.it / tempo0.s3m   tempo 0: the module reader takes it as it is, and the renderer
-                           divides by the tempo when it starts, an integer division by
+  tempo0.it / tempo0.s3m   tempo 0: the module reader takes it as it is, and the player
+                           divides by the tempo at the first tick, an integer division by
                            zero that raises SIGFPE.
+The modules fuzz target's corpus holds these files too, beside another tempo-0 S3M that
+fuzzing found.
 """
 import struct
 import sys
