@@ -1,9 +1,10 @@
-// Runs a call into the Vorbis decoder so that an arithmetic fault inside it (libvorbis
-// divides by zero on some corrupt files) comes back as a failed call on the calling
+// Runs a call into a decoder so that an arithmetic fault inside it (libvorbis and DUMB
+// divide by zero on some corrupt files) comes back as a failed call on the calling
 // thread instead of ending the program, as a structured exception handler does for the
 // same fault on Windows. Any other fault, and one outside a guarded call, ends the
 // program as before. Every decode of Ogg Vorbis data, streamed or whole, goes through
-// readPcm and rewind below.
+// readPcm and rewind below; every read and render of a tracker module through
+// KSoundModuleDecode.
 #pragma once
 
 #include <vorbis/vorbisfile.h>

@@ -7,31 +7,13 @@
 
 #include "KSound.h"
 #include "KSoundHalf.h"
+#include "KSoundModuleDecode.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr long kFramesPerHalf = KSoundHalf::bytes / 4;  // 16-bit stereo
-
-// DUMB has a reader per format; the file's own signature picks it. A file without one
-// of the three signatures is taken for a ProTracker module, whose tag is optional.
-DUH *readModule(const unsigned char *image, unsigned long length) {
-  DUMBFILE *file = dumbfile_open_memory(reinterpret_cast<const char *>(image),
-                                        static_cast<long>(length));
-  if (!file) return nullptr;
-  DUH *module;
-  if (length >= 4 && std::memcmp(image, "IMPM", 4) == 0)
-    module = dumb_read_it(file);
-  else if (length >= 17 && std::memcmp(image, "Extended Module: ", 17) == 0)
-    module = dumb_read_xm(file);
-  else if (length >= 48 && std::memcmp(image + 44, "SCRM", 4) == 0)
-    module = dumb_read_s3m(file);
-  else
-    module = dumb_read_mod(file);
-  dumbfile_close(file);
-  return module;
-}
 
 }  // namespace
 
@@ -42,13 +24,13 @@ bool KSound::loadModule(const char *filename) {
 
   const unsigned long length = loadFileToRam(filename);
   if (length == 0) return false;
-  DUH *module = _wavData ? readModule(_wavData, length) : nullptr;
+  DUH *module = _wavData ? KSoundModuleDecode::read(_wavData, length) : nullptr;
   // DUMB keeps its own copy of what it read: the file image is no longer needed.
   freeAllocatedData();
   if (!module) return false;
 
   _moduleStorage._moduleData = module;
-  _moduleStorage._moduleRenderer = dumb_it_start_at_order(module, 2, 0);
+  _moduleStorage._moduleRenderer = KSoundModuleDecode::startAt(module, 0);
   if (!_moduleStorage._moduleRenderer) {
     killModule();
     return false;
@@ -81,10 +63,14 @@ void KSound::fillModBuffer(unsigned long part) {
     KSoundHalf half(buffer, part);
     if (!half.locked()) return;
     std::memset(half.data(), 0, KSoundHalf::bytes);
-    // DUMB's time runs at 65,536 units a second. Frames it does not render stay silent.
-    if (!_oggCompleted)
-      duh_render(static_cast<DUH_SIGRENDERER *>(_moduleStorage._moduleRenderer), 16, 0, 1.0f,
-                 65536.0f / gFREQUENCY, kFramesPerHalf, half.data());
+    // Frames DUMB does not render stay silent. A renderer that faults is gone: the rest of
+    // the module is silence, as after a renderer that could not be made.
+    auto *renderer = static_cast<DUH_SIGRENDERER *>(_moduleStorage._moduleRenderer);
+    if (!_oggCompleted && renderer &&
+        !KSoundModuleDecode::render(renderer, gFREQUENCY, kFramesPerHalf, half.data())) {
+      _moduleStorage._moduleRenderer = nullptr;
+      std::memset(half.data(), 0, KSoundHalf::bytes);
+    }
   }
   if (_oggCompleted) stopModule();
 }
@@ -109,7 +95,7 @@ void KSound::setModulePosition(int order) {
   if (!_moduleStorage._moduleRenderer) return;  // this replaces a renderer, never makes the first
   duh_end_sigrenderer(static_cast<DUH_SIGRENDERER *>(_moduleStorage._moduleRenderer));
   _moduleStorage._moduleRenderer =
-      dumb_it_start_at_order(static_cast<DUH *>(_moduleStorage._moduleData), 2, order);
+      KSoundModuleDecode::startAt(static_cast<DUH *>(_moduleStorage._moduleData), order);
 }
 
 void KSound::killModule() {

@@ -5,11 +5,19 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZARNIK_FUSED_DOT_PRODUCT 1
+#endif
+
 namespace platform {
 
 namespace {
 
-constexpr double kStopbandDecibels = 70.0;
+constexpr double kStopbandDecibels = 70.0;  // downsampling
+constexpr double kUpsamplingCutoff = 0.445;
+constexpr double kUpsamplingBeta = 9.0;
+constexpr std::uint32_t kUpsamplingTaps = 48;
 constexpr std::uint32_t kMostPhases = 4096;
 constexpr std::uint32_t kMostTaps = 256;
 constexpr std::uint32_t kHistorySlack = 1024;
@@ -24,12 +32,74 @@ double besselI0(double x) {
   return sum;
 }
 
+using Lanes = Resampler::Lanes;
+
+Lanes load(const float *p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Four lanes at a time, in four sums that do not wait on each other.
+Lanes dotFourLanes(const float *h, const float *x, std::uint32_t n) {
+  Lanes a{}, b{}, c{}, d{};
+  std::uint32_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    a += load(h + k) * load(x + k);
+    b += load(h + k + 4) * load(x + k + 4);
+    c += load(h + k + 8) * load(x + k + 8);
+    d += load(h + k + 12) * load(x + k + 12);
+  }
+  if (k < n) {
+    a += load(h + k) * load(x + k);
+    b += load(h + k + 4) * load(x + k + 4);
+  }
+  return (a + b) + (c + d);
+}
+
+#ifdef ZARNIK_FUSED_DOT_PRODUCT
+// Eight lanes at a time with fused multiply-adds (AVX and FMA), where the processor has
+// them: a quarter of the steps. Lanes i and i + 4 belong to the same side, so the halves
+// fold into the four lanes of the result.
+__attribute__((target("avx,fma"))) Lanes dotEightLanesFused(const float *h, const float *x,
+                                                            std::uint32_t n) {
+  __m256 a = _mm256_setzero_ps(), b = _mm256_setzero_ps();
+  std::uint32_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    a = _mm256_fmadd_ps(_mm256_loadu_ps(h + k), _mm256_loadu_ps(x + k), a);
+    b = _mm256_fmadd_ps(_mm256_loadu_ps(h + k + 8), _mm256_loadu_ps(x + k + 8), b);
+  }
+  if (k < n) a = _mm256_fmadd_ps(_mm256_loadu_ps(h + k), _mm256_loadu_ps(x + k), a);
+  const __m256 sum = _mm256_add_ps(a, b);
+  const __m128 folded = _mm_add_ps(_mm256_castps256_ps128(sum), _mm256_extractf128_ps(sum, 1));
+  Lanes result;
+  std::memcpy(&result, &folded, sizeof result);
+  return result;
+}
+#endif
+
 }  // namespace
+
+Resampler::DotProduct Resampler::fastestDotProduct() {
+#ifdef ZARNIK_FUSED_DOT_PRODUCT
+  static const DotProduct fastest =
+      __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma") ? dotEightLanesFused
+                                                                      : dotFourLanes;
+  return fastest;
+#else
+  return dotFourLanes;
+#endif
+}
 
 ResampleFilter::ResampleFilter(std::uint32_t inputRate, std::uint32_t outputRate)
     : inputRate_(inputRate) {
   // The exact ratio where its denominator is small enough for a table of phases; else
-  // the nearest step on a grid of kMostPhases (a pitch error below 0.2 cent).
+  // the nearest step on a grid of 1 / kMostPhases input frame. The step is then off by
+  // up to half a grid step out of inputRate x kMostPhases / outputRate, and the pitch by
+  // at most -1200 x log2(1 - outputRate / (2 x kMostPhases x inputRate)) cents: 1.84 for
+  // 5,512 Hz into 48,000 Hz (-1.31 there), 2.6 cents at the most for any rate from
+  // 4,000 Hz up into 44,100 or 48,000 Hz, and as much as 89 cents for the lowest rates a
+  // buffer may have, about 100 Hz.
   const std::uint32_t common = std::gcd(inputRate, outputRate);
   phases_ = outputRate / common;
   step_ = inputRate / common;
@@ -39,15 +109,27 @@ ResampleFilter::ResampleFilter(std::uint32_t inputRate, std::uint32_t outputRate
         std::llround(static_cast<double>(inputRate) * kMostPhases / outputRate));
   }
 
-  // Kaiser's design: cutoff halfway through the transition band from 0.4 to 0.6 x the
-  // lower rate, in cycles per input frame.
-  const double lower = std::min(inputRate, outputRate);
-  const double cutoff = 0.5 * lower / inputRate;
-  const double transition = 0.2 * lower / inputRate;
-  const double beta = 0.1102 * (kStopbandDecibels - 8.7);
-  const double length = (kStopbandDecibels - 7.95) / (14.36 * transition);
-  taps_ = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::ceil(length / 8.0)) * 8, 8,
-                                    kMostTaps);
+  double cutoff, beta;  // cutoff in cycles per input frame
+  if (inputRate < outputRate) {
+    // Upsampling: the images of the sound begin just above the input's Nyquist, so the
+    // stopband begins there: flat to 0.4 x the input rate, 65 dB down from 0.5 x on. The
+    // design (cutoff, window, length) is the shortest Kaiser filter, in steps of 8 taps,
+    // that also keeps the image of a tone up to 0.48 x the input rate 60 dB below the
+    // tone, which in this narrow transition is itself already attenuated.
+    cutoff = kUpsamplingCutoff;
+    beta = kUpsamplingBeta;
+    taps_ = kUpsamplingTaps;
+  } else {
+    // Downsampling: cutoff halfway through the transition band from 0.4 to 0.6 x the
+    // output rate, by Kaiser's formulas for the attenuation and the length.
+    const double lower = outputRate;
+    cutoff = 0.5 * lower / inputRate;
+    const double transition = 0.2 * lower / inputRate;
+    beta = 0.1102 * (kStopbandDecibels - 8.7);
+    const double length = (kStopbandDecibels - 7.95) / (14.36 * transition);
+    taps_ = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::ceil(length / 8.0)) * 8, 8,
+                                      kMostTaps);
+  }
 
   table_.reset(new float[static_cast<std::size_t>(phases_) * taps_]);
   paired_.reset(new float[static_cast<std::size_t>(phases_) * taps_ * 2]);
@@ -78,6 +160,7 @@ ResampleFilter::ResampleFilter(std::uint32_t inputRate, std::uint32_t outputRate
 
 Resampler::Resampler(std::shared_ptr<const ResampleFilter> filter, int channels)
     : filter_(std::move(filter)),
+      dot_(fastestDotProduct()),
       channels_(channels),
       taps_(filter_->taps()),
       capacity_(filter_->taps() + kHistorySlack),

@@ -1,9 +1,11 @@
 // Band-limited rate conversion for the mixer: a polyphase windowed-sinc (Kaiser) filter
 // that turns a buffer's frames at its own rate into frames at the output rate.
 //
-// The filter passes everything up to 0.4 x the lower of the two rates (within a few
-// hundredths of a decibel) and stops everything from 0.6 x that rate on (images of
-// an upsampled sound, aliases of a downsampled one) by 70 dB or more. The transition
+// The filter passes everything up to 0.4 x the lower of the two rates within 0.1 dB.
+// Upsampled, a sound's images begin just above its Nyquist, and so does the stopband:
+// everything from 0.5 x the input rate on is 65 dB down or more, and the image of a tone
+// up to 0.48 x the input rate lies at least 60 dB below the tone (48 taps). Downsampled,
+// the aliases are stopped from 0.6 x the output rate on by about 70 dB; that transition
 // is wide, so the filter is short: about 24 taps at the rates sounds come in.
 #pragma once
 
@@ -75,11 +77,11 @@ class Resampler {
   void output(float &left, float &right) {
     const float *x = history_.get() + static_cast<std::size_t>(count_ - taps_) * Channels;
     if constexpr (Channels == 2) {
-      const Lanes sums = dot(filter_->pairedCoefficients(phase_), x, 2 * taps_);
+      const Lanes sums = dot_(filter_->pairedCoefficients(phase_), x, 2 * taps_);
       left = sums[0] + sums[2];
       right = sums[1] + sums[3];
     } else {
-      const Lanes sums = dot(filter_->coefficients(phase_), x, taps_);
+      const Lanes sums = dot_(filter_->coefficients(phase_), x, taps_);
       left = right = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
     wanted_ = wholeStep_;
@@ -90,34 +92,19 @@ class Resampler {
     }
   }
 
- private:
-  // Four lanes at a time in the compiler's vector type (SSE on x86-64), in four sums
-  // that do not wait on each other.
+  // Four lanes of sums in the compiler's vector type (SSE on x86-64); for stereo the even
+  // lanes hold the left side, the odd ones the right.
   using Lanes = float __attribute__((vector_size(16)));
-  static Lanes load(const float *p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  }
-  // n: a multiple of 8.
-  static Lanes dot(const float *h, const float *x, std::uint32_t n) {
-    Lanes a{}, b{}, c{}, d{};
-    std::uint32_t k = 0;
-    for (; k + 16 <= n; k += 16) {
-      a += load(h + k) * load(x + k);
-      b += load(h + k + 4) * load(x + k + 4);
-      c += load(h + k + 8) * load(x + k + 8);
-      d += load(h + k + 12) * load(x + k + 12);
-    }
-    if (k < n) {
-      a += load(h + k) * load(x + k);
-      b += load(h + k + 4) * load(x + k + 4);
-    }
-    return (a + b) + (c + d);
-  }
+
+ private:
+  // The products of n taps and n history values summed into four lanes; n is a multiple
+  // of 8. The fastest version the processor runs is picked once.
+  using DotProduct = Lanes (*)(const float *h, const float *x, std::uint32_t n);
+  static DotProduct fastestDotProduct();
   void moveHistoryBack();
 
   std::shared_ptr<const ResampleFilter> filter_;
+  const DotProduct dot_;
   const int channels_;
   const std::uint32_t taps_;
   const std::uint32_t capacity_;  // frames of history kept before it is moved back

@@ -125,12 +125,16 @@ TEST_F(EffectTest, ADataLengthPastTheEndTakesOnlyTheSamplesPresent) {
   ASSERT_TRUE(sound.loadSample(path.c_str(), 100, true, 2));
   EXPECT_EQ(KSoundInspector::wavLength(sound), 8u);
   sound.playSample();
-  const auto out = pull(20);
-  // 22,050 Hz into 44,100: every other output frame is a sample as it is; the four
-  // samples present go round and round.
-  const std::int16_t expected[] = {100, 200, 300, 400};
+  const auto out = pull(200);
+  // The four samples present go round and round: 100, 200, 300, 400 is 250 plus a tone
+  // at a quarter of the rate, -141.4 cos(pi n / 2 - pi / 4) at sample n, plus one at the
+  // Nyquist rate. At 44,100 Hz the first two come out as they are, output frame m at
+  // sample m / 2; the last is stopped. Once the filter has filled, from frame 100:
   const double level = std::pow(10.0, -12 / 2000.0);
-  for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[4 * i], expected[i % 4] * level, 1) << i;
+  for (int m = 100; m < 200; ++m) {
+    const double expected = 250 - 141.42 * std::cos(M_PI * m / 4 - M_PI / 4);
+    EXPECT_NEAR(out[2 * m], expected * level, 2) << m;
+  }
 }
 
 TEST_F(EffectTest, TheScanAndTheFileImage) {

@@ -1,7 +1,8 @@
 // Buffers at another rate than the output's, measured on sines: the tone keeps its level
 // up to 0.4 x the lower of the two rates, and nothing else the conversion makes (images
-// of an upsampled tone, aliases of a downsampled one) comes within 60 dB of it. A buffer
-// at the output's rate is copied sample for sample.
+// of an upsampled tone, aliases of a downsampled one) comes within 60 dB of it; for an
+// upsampled tone that holds up to 0.48 x its rate. A buffer at the output's rate is
+// copied sample for sample.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,33 +91,65 @@ std::vector<std::uint8_t> toneSecond(int channels, int rate, const double hertz[
   return samples16(s);
 }
 
+struct RatePair {
+  int inputRate, outputRate, channels;
+};
+
+// Plays a looping second of a tone at `share` x `lowerShareOf` through a device at the
+// pair's output rate, and measures both sides of the output; a stereo buffer has its
+// right side at 0.9 x the left's frequency.
+void measureTone(const RatePair &c, double share, double lowerShareOf, double amplitude,
+                 Spectrum (&sides)[2]) {
+  const double hertz[2] = {std::round(share * lowerShareOf), std::round(share * lowerShareOf * 0.9)};
+  PulledDevice d(c.outputRate);
+  SoundBuffer *b = d.make(pcm(c.channels, 16, c.inputRate),
+                          toneSecond(c.channels, c.inputRate, hertz, amplitude));
+  ASSERT_TRUE(b);
+  b->play(0, 0, DSBPLAY_LOOPING);
+  const auto out = d.pull(20000);
+  for (int side = 0; side < 2; ++side)
+    sides[side] = analyse(out, side, 2000, c.outputRate, hertz[c.channels == 2 ? side : 0]);
+}
+
+std::string describe(const RatePair &c, double share) {
+  return std::to_string(c.inputRate) + " Hz into " + std::to_string(c.outputRate) + " Hz, tone at " +
+         std::to_string(share).substr(0, 4);
+}
+
 TEST(MixerResampling, TonesKeepTheirLevelAndNothingElseComesWithin60Decibels) {
-  struct Case {
-    int inputRate, outputRate, channels;
-  };
   // Rates sounds come in, to the rate the game asks for and to one SDL may give instead.
-  const Case cases[] = {
+  const RatePair cases[] = {
       {22050, 44100, 1}, {11025, 44100, 2}, {8000, 44100, 1},  {32000, 44100, 1},
       {48000, 44100, 2}, {44100, 48000, 2}, {22050, 48000, 1}, {96000, 44100, 1},
   };
   const double amplitude = 16384;  // -6 dB
-  for (const Case &c : cases) {
-    const double lower = std::min(c.inputRate, c.outputRate);
+  for (const RatePair &c : cases) {
     for (double share : {0.05, 0.25, 0.4}) {
-      const double hertz[2] = {std::round(share * lower), std::round(share * lower * 0.9)};
-      SCOPED_TRACE(std::to_string(c.inputRate) + " Hz into " + std::to_string(c.outputRate) +
-                   " Hz, " + std::to_string(static_cast<int>(hertz[0])) + " Hz");
-      PulledDevice d(c.outputRate);
-      SoundBuffer *b = d.make(pcm(c.channels, 16, c.inputRate),
-                              toneSecond(c.channels, c.inputRate, hertz, amplitude));
-      ASSERT_TRUE(b);
-      b->play(0, 0, DSBPLAY_LOOPING);
-      const auto out = d.pull(20000);
+      SCOPED_TRACE(describe(c, share) + " x the lower rate");
+      Spectrum sides[2];
+      measureTone(c, share, std::min(c.inputRate, c.outputRate), amplitude, sides);
       for (int side = 0; side < 2; ++side) {
-        const Spectrum s = analyse(out, side, 2000, c.outputRate, hertz[c.channels == 2 ? side : 0]);
-        EXPECT_NEAR(s.toneDecibels, 20 * std::log10(amplitude / 32768), 0.5) << "side " << side;
-        EXPECT_LT(s.worstDecibels, -60) << "side " << side;
+        EXPECT_NEAR(sides[side].toneDecibels, 20 * std::log10(amplitude / 32768), 0.1) << "side " << side;
+        EXPECT_LT(sides[side].worstDecibels, -60) << "side " << side;
       }
+    }
+  }
+}
+
+// Above 0.4 x the input rate an upsampled tone may lose some of its level, but its image
+// just above the input's Nyquist (at the input rate less the tone) stays 60 dB below it.
+TEST(MixerResampling, UpsampledTonesToTheTopOfTheBandHaveNoImageWithin60Decibels) {
+  const RatePair cases[] = {
+      {22050, 44100, 1}, {11025, 44100, 2}, {8000, 44100, 1},
+      {32000, 44100, 1}, {44100, 48000, 2}, {22050, 48000, 1},
+  };
+  const double amplitude = 16384;
+  for (const RatePair &c : cases) {
+    for (double share : {0.42, 0.45, 0.48}) {
+      SCOPED_TRACE(describe(c, share) + " x the input rate");
+      Spectrum sides[2];
+      measureTone(c, share, c.inputRate, amplitude, sides);
+      for (int side = 0; side < 2; ++side) EXPECT_LT(sides[side].worstDecibels, -60) << "side " << side;
     }
   }
 }
@@ -153,12 +186,14 @@ TEST(MixerResampling, AResampledSoundPlaysToItsEndAndStartsAfreshEachTime) {
     DWORD status = 0;
     b->getStatus(&status);
     EXPECT_EQ(status & DSBSTATUS_PLAYING, 0u);
-    // The click comes out at its own time, frame 4408 at twice the rate, and whole.
+    // The click comes out at its own time, frame 4408 at twice the rate, and whole: a
+    // lone sample is wider than the band, so the filter gives back the share of it that
+    // lies in the band it passes (0.89 of its height).
     const auto loudest = std::max_element(out.begin(), out.end(), [](std::int16_t x, std::int16_t y) {
       return std::abs(x) < std::abs(y);
     });
     EXPECT_EQ((loudest - out.begin()) / 2, 4408);
-    EXPECT_NEAR(*loudest, 20000, 200);
+    EXPECT_NEAR(*loudest, 18000, 500);
     // Before it, silence: the first play's click did not stay in the filter.
     for (std::size_t i = 0; i < 4300 * 2; ++i) ASSERT_EQ(out[i], 0) << i;
   }

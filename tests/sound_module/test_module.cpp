@@ -1,10 +1,14 @@
 // Tracker modules rendered by the refill thread, pulled through the mixer by hand.
+#include <csignal>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../sound_stream/ksound_internals.h"
 #include "../sound_stream/ogg_fixture.h"
+#include "KSoundModuleDecode.h"
+#include "child_process.h"
 #include "module_fixture.h"
 
 namespace {
@@ -84,6 +88,94 @@ TEST_F(Module, DamagedOrForeignFilesFailAndLeaveTheSoundEmpty) {
   }
   KSound sound;
   EXPECT_FALSE(sound.loadModule((dir / "missing.mod").c_str()));
+}
+
+// What a child reports by its exit status; a fault that ends it shows as its signal.
+std::string childOutcome(int status) {
+  if (WIFSIGNALED(status)) return std::string("ended by ") + strsignal(WTERMSIG(status));
+  if (!WIFEXITED(status)) return "did not end";
+  switch (WEXITSTATUS(status)) {
+    case 0: return "ok";
+    case 1: return "the faulting module loaded";
+    case 2: return "the failed load left something in the sound";
+    case 3: return "the good module did not load";
+    case 4: return "the good module played silence";
+    case 5: return "the faulting renderer reported success";
+    case 6: return "a good renderer after the fault rendered silence";
+    default: return "exit " + std::to_string(WEXITSTATUS(status));
+  }
+}
+
+// Modules whose song tempo is 0: DUMB divides by it as soon as the song plays. They run in
+// a child process, so that a fault fails the test instead of ending the test program.
+class FaultingModule : public Module {
+ protected:
+  void SetUp() override {
+    Module::SetUp();
+    const std::string command = "python3 '" TEST_SOURCE_DIR "/sound_module/make_modules.py' '" +
+                                dir.path() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+};
+
+TEST_F(FaultingModule, FailsToLoadAndAGoodModuleThenLoadsAndPlays) {
+  for (const char *name : {"tempo0.it", "tempo0.s3m"}) {
+    SCOPED_TRACE(name);
+    const std::string faulting = dir / name;
+    const std::string good = moduleFile("good.mod", {0});
+    const int status = waitStatusOfChild([&] {
+      KSound sound;
+      if (sound.loadModule(faulting.c_str())) return 1;
+      if (KSoundInspector::module(sound) || KSoundInspector::renderer(sound) ||
+          KSoundInspector::buffer(sound))
+        return 2;
+      if (!sound.loadModule(good.c_str())) return 3;
+      sound.playStream(true);
+      if (!pullHalfAndWaitForRefill(sound) || silent(half(sound, 0))) return 4;
+      return 0;
+    });
+    EXPECT_EQ(childOutcome(status), "ok");
+  }
+  // The same modules with a real tempo load and play: only the tempo is at fault.
+  for (const char *name : {"square.it", "square.s3m"}) {
+    SCOPED_TRACE(name);
+    KSound sound;
+    ASSERT_TRUE(sound.loadModule((dir / name).c_str()));
+    sound.playStream(true);
+    ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+    EXPECT_FALSE(silent(half(sound, 0)));
+  }
+}
+
+// Rendering is guarded too: a renderer made straight from the quick reader, which does not
+// play the song through, faults at its first render; the next renderer still renders.
+TEST_F(FaultingModule, ARendererThatFaultsFailsItsRender) {
+  const Bytes faulting = oggfixture::readFile(dir / "tempo0.it");
+  const Bytes good = oggfixture::readFile(dir / "square.it");
+  auto quickRead = [](const Bytes &bytes) {
+    DUMBFILE *file =
+        dumbfile_open_memory(reinterpret_cast<const char *>(bytes.data()), static_cast<long>(bytes.size()));
+    DUH *module = dumb_read_it_quick(file);
+    dumbfile_close(file);
+    return module;
+  };
+  const int status = waitStatusOfChild([&] {
+    std::vector<std::int16_t> pcm(2 * kFramesPerHalf);
+    DUH *module = quickRead(faulting);
+    DUH_SIGRENDERER *renderer = module ? KSoundModuleDecode::startAt(module, 0) : nullptr;
+    if (!renderer) return 3;
+    if (KSoundModuleDecode::render(renderer, 44100.0f, kFramesPerHalf, pcm.data())) return 5;
+    unload_duh(module);
+    module = quickRead(good);
+    renderer = module ? KSoundModuleDecode::startAt(module, 0) : nullptr;
+    if (!renderer || !KSoundModuleDecode::render(renderer, 44100.0f, kFramesPerHalf, pcm.data()))
+      return 3;
+    if (std::all_of(pcm.begin(), pcm.end(), [](std::int16_t s) { return s == 0; })) return 6;
+    duh_end_sigrenderer(renderer);
+    unload_duh(module);
+    return 0;
+  });
+  EXPECT_EQ(childOutcome(status), "ok");
 }
 
 TEST_F(Module, PlaysThroughTheRefillThread) {

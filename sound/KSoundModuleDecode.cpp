@@ -1,0 +1,117 @@
+#include "KSoundModuleDecode.h"
+
+#include <cstring>
+
+#include "KSoundDecodeGuard.h"
+
+namespace {
+
+// DUMB has a reader per format; the file's own signature picks it. A file without one of
+// the three signatures is taken for a ProTracker module, whose tag is optional. The quick
+// readers only read: nothing of the song is played yet.
+DUH *readQuick(const unsigned char *image, unsigned long length) {
+  DUMBFILE *file = dumbfile_open_memory(reinterpret_cast<const char *>(image),
+                                        static_cast<long>(length));
+  if (!file) return nullptr;
+  DUH *module;
+  if (length >= 4 && std::memcmp(image, "IMPM", 4) == 0)
+    module = dumb_read_it_quick(file);
+  else if (length >= 17 && std::memcmp(image, "Extended Module: ", 17) == 0)
+    module = dumb_read_xm_quick(file);
+  else if (length >= 48 && std::memcmp(image + 44, "SCRM", 4) == 0)
+    module = dumb_read_s3m_quick(file);
+  else
+    module = dumb_read_mod_quick(file);
+  dumbfile_close(file);
+  return module;
+}
+
+// DUMB's time runs at 65,536 units a second. The play-through goes half a minute of song
+// at a time (at one frame per unit, with nothing mixed); a song that has neither looped
+// nor ended after two hours is taken as it is.
+constexpr long kPlayThroughStep = 30L * 65536;
+constexpr int kPlayThroughSteps = 240;
+
+// Plays the whole song with a renderer of no channels and no output, which only steps the
+// song on, ending where it first loops or stops.
+void playThrough(DUH_SIGRENDERER *probe) {
+  DUMB_IT_SIGRENDERER *song = duh_get_it_sigrenderer(probe);
+  dumb_it_set_loop_callback(song, dumb_it_callback_terminate, nullptr);
+  dumb_it_set_xm_speed_zero_callback(song, dumb_it_callback_terminate, nullptr);
+  for (int step = 0; step < kPlayThroughSteps; ++step)
+    if (duh_sigrenderer_generate_samples(probe, 0.0f, 1.0f, kPlayThroughStep, nullptr) <
+        kPlayThroughStep)
+      return;
+}
+
+}  // namespace
+
+DUH *KSoundModuleDecode::read(const unsigned char *image, unsigned long length) {
+  struct Read {
+    const unsigned char *image;
+    unsigned long length;
+    DUH *module;
+  } read{image, length, nullptr};
+  // A fault inside a reader leaves what it had built unreachable: it cannot be freed.
+  if (!KSoundDecodeGuard::run(
+          [](void *context) {
+            Read *call = static_cast<Read *>(context);
+            call->module = readQuick(call->image, call->length);
+          },
+          &read) ||
+      !read.module)
+    return nullptr;
+
+  struct PlayThrough {
+    DUH *module;
+    DUH_SIGRENDERER *probe;
+  } play{read.module, nullptr};
+  const bool played = KSoundDecodeGuard::run(
+      [](void *context) {
+        PlayThrough *call = static_cast<PlayThrough *>(context);
+        call->probe = dumb_it_start_at_order(call->module, 0, 0);
+        if (call->probe) playThrough(call->probe);
+      },
+      &play);
+  // Rendering only reads the module: one whose play-through faulted is still whole, and
+  // is freed with its probe.
+  duh_end_sigrenderer(play.probe);
+  if (!played || !play.probe) {
+    unload_duh(read.module);
+    return nullptr;
+  }
+  return read.module;
+}
+
+DUH_SIGRENDERER *KSoundModuleDecode::startAt(DUH *module, int order) {
+  struct Start {
+    DUH *module;
+    int order;
+    DUH_SIGRENDERER *renderer;
+  } start{module, order, nullptr};
+  const bool started = KSoundDecodeGuard::run(
+      [](void *context) {
+        Start *call = static_cast<Start *>(context);
+        call->renderer = dumb_it_start_at_order(call->module, 2, call->order);
+      },
+      &start);
+  return started ? start.renderer : nullptr;
+}
+
+bool KSoundModuleDecode::render(DUH_SIGRENDERER *renderer, float rate, long frames, void *pcm) {
+  struct Render {
+    DUH_SIGRENDERER *renderer;
+    float step;
+    long frames;
+    void *pcm;
+  } render{renderer, 65536.0f / rate, frames, pcm};
+  if (KSoundDecodeGuard::run(
+          [](void *context) {
+            Render *call = static_cast<Render *>(context);
+            duh_render(call->renderer, 16, 0, 1.0f, call->step, call->frames, call->pcm);
+          },
+          &render))
+    return true;
+  duh_end_sigrenderer(renderer);
+  return false;
+}

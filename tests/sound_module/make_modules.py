@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Writes small tracker modules, byte by byte, into the folder given.
+
+Each format comes as a pair that differs in one byte, the song's initial tempo:
+  square.it / square.s3m   tempo 125: one looped square-wave note, plays normally;
+  tempo0.it / tempo0.s3m   tempo 0: the module reader takes it as it is, and the player
+                           divides by the tempo at the first tick, an integer division by
+                           zero that raises SIGFPE.
+The modules fuzz target's corpus holds these files too, beside another tempo-0 S3M that
+fuzzing found.
+"""
+import struct
+import sys
+from pathlib import Path
+
+SQUARE = bytes([0x60] * 32 + [0xA0] * 32)  # one period, 8-bit unsigned
+SQUARE_SIGNED = bytes((b - 128) & 0xFF for b in SQUARE)
+
+
+def impulse_tracker(tempo):
+    """An IT module in sample mode: one sample, one pattern whose first row plays it."""
+    orders = bytes([0, 255])
+    header_end = 0xC0 + len(orders) + 4 + 4  # orders, one sample offset, one pattern offset
+    sample_at = header_end
+    data_at = sample_at + 0x50
+    pattern_at = data_at + len(SQUARE_SIGNED)
+
+    header = bytearray(0xC0)
+    header[0:4] = b"IMPM"
+    header[4:4 + 6] = b"square"
+    struct.pack_into("<HHHHHHHHH", header, 0x1E,
+                     16,            # row highlight
+                     len(orders),   # orders
+                     0,             # instruments
+                     1,             # samples
+                     1,             # patterns
+                     0x0214,        # made with tracker version
+                     0x0214,        # compatible with version
+                     1,             # flags: stereo, samples (no instruments)
+                     0)             # special
+    header[0x30:0x36] = bytes([128, 48, 6, tempo, 128, 0])  # volumes, speed, tempo, separation
+    header[0x40:0x80] = bytes([32] * 64)   # every channel centred
+    header[0x80:0xC0] = bytes([64] * 64)   # at full volume
+
+    sample = bytearray(0x50)
+    sample[0:4] = b"IMPS"
+    sample[0x11] = 64                      # global volume
+    sample[0x12] = 0x01 | 0x10             # sample present, looped
+    sample[0x13] = 64                      # volume
+    sample[0x2E] = 0x01                    # signed samples
+    sample[0x2F] = 32                      # default pan
+    struct.pack_into("<IIIIIII", sample, 0x30, len(SQUARE_SIGNED), 0, len(SQUARE_SIGNED),
+                     8363, 0, 0, data_at)
+
+    rows = bytes([0x81, 0x03, 60, 1, 0]) + bytes(63)  # C-5, sample 1 on row 0; 63 empty rows
+    pattern = struct.pack("<HH4x", len(rows), 64) + rows
+
+    module = header + orders + struct.pack("<I", sample_at) + struct.pack("<I", pattern_at)
+    module += sample + SQUARE_SIGNED + pattern
+    return bytes(module)
+
+
+def scream_tracker(tempo):
+    """An S3M module: one sample, one pattern whose first row plays it."""
+    orders = bytes([0, 255])
+    sample_at, data_at, pattern_at = 0x70, 0xC0, 0x100  # paragraph-aligned
+
+    header = bytearray(0x60)
+    header[0:6] = b"square"
+    header[0x1C] = 0x1A
+    header[0x1D] = 16                      # type: S3M module
+    struct.pack_into("<HHHHHH", header, 0x20,
+                     len(orders), 1, 1,    # orders, samples, patterns
+                     0,                    # flags
+                     0x1320,               # made with tracker version
+                     2)                    # samples are unsigned
+    header[0x2C:0x30] = b"SCRM"
+    header[0x30:0x36] = bytes([64, 6, tempo, 0xB0, 0, 0])  # volume, speed, tempo, stereo
+    header[0x40:0x60] = bytes([0, 8] + [255] * 30)          # left 1, right 1, rest unused
+
+    sample = bytearray(0x50)
+    sample[0] = 1                          # a PCM sample
+    sample[0x0D] = 0                       # where its data lies, in paragraphs
+    struct.pack_into("<H", sample, 0x0E, data_at // 16)
+    struct.pack_into("<III", sample, 0x10, len(SQUARE), 0, len(SQUARE))
+    sample[0x1C] = 64                      # volume
+    sample[0x1F] = 1                       # looped
+    struct.pack_into("<I", sample, 0x20, 8363)
+    sample[0x30:0x36] = b"square"
+    sample[0x4C:0x50] = b"SCRS"
+
+    rows = bytes([0x20 | 0, 0x40, 1, 0]) + bytes(63)  # C-4, sample 1 in channel 0, row 0
+    pattern = struct.pack("<H", len(rows) + 2) + rows
+
+    module = bytearray(header + orders + struct.pack("<HH", sample_at // 16, pattern_at // 16))
+    module += bytes(sample_at - len(module)) + sample
+    module += bytes(data_at - len(module)) + SQUARE
+    module += bytes(pattern_at - len(module)) + pattern
+    return bytes(module)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_modules.py FOLDER")
+    folder = Path(sys.argv[1])
+    folder.mkdir(parents=True, exist_ok=True)
+    files = {
+        "square.it": impulse_tracker(125),
+        "tempo0.it": impulse_tracker(0),
+        "square.s3m": scream_tracker(125),
+        "tempo0.s3m": scream_tracker(0),
+    }
+    for name, data in files.items():
+        (folder / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()
