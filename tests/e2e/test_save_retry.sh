@@ -15,12 +15,15 @@ e2e_private_game
 read_only() { mount --bind -o ro "$DOCS" "$DOCS"; }
 writable() { while mountpoint -q "$DOCS"; do umount "$DOCS"; done; }
 still_read_only() { :; }
+# The mount goes before the harness removes the work folder; the script's status stays.
 finish() {
   local status=$?
-  writable || true
-  return "$status"
+  set +e
+  writable
+  (exit "$status")
+  e2e_teardown
 }
-trap 'finish; e2e_teardown' EXIT
+trap finish EXIT
 
 # The message boxes: windows of the game's caption other than the game's own window
 # (found in the window tree: xdotool's search passes them over).

@@ -18,21 +18,33 @@ work_in_board() {
 # ---- The workshop: the first part of monster 1's tray put on its body ----
 
 workshop_shown() { e2e_shows 200x60+260+0 "$E2E_DATA/gfx/zibberback.bmp"; }
+# The bin rises while a part is held and sinks once it is let go.
 bin_sunk() { e2e_shows 20x20+575+420 "$E2E_DATA/gfx/zibberback.bmp"; }
+bin_risen() {
+  local shot
+  shot=$(e2e_shot) && ! e2e_matches "$shot" 20x20+575+420 "$E2E_DATA/gfx/zibberback.bmp"
+}
 
-# Part 1 of the kit lies in the tray at (e1dx, e1dy); taken by its middle.
+# A value of part 1 in monster 1's kit.
 kit_value() { sed -n "s/^$1=\([-0-9]*\).*/\1/p" "$E2E_DATA/monstre1.ini" | head -n1; }
 
+# Part 1 is taken by its middle in the tray (the button held until the game has it),
+# carried to (440, 250) and let go there.
 work_in_workshop() {
   e2e_open_activity 500 232 "$TONE_WORKSHOP" workshop_shown
   e2e_move 300 20
   local w=$(($(kit_value e1x2) - $(kit_value e1x1))) h=$(($(kit_value e1y2) - $(kit_value e1y1)))
-  local gx=$(($(kit_value e1dx) + w / 2)) gy=$(($(kit_value e1dy) + h / 2)) before
+  local gx=$(($(kit_value e1dx) + w / 2)) gy=$(($(kit_value e1dy) + h / 2)) before step
   before=$(e2e_shot)
-  # The part follows the pointer, its middle under it: left of the pointer only the part
+  e2e_move "$gx" "$gy"
+  xdotool mousedown 1
+  e2e_wait_for "the part to be taken" bin_risen
+  for step in 1 2 3 4; do e2e_move $((gx + (440 - gx) * step / 4)) $((gy + (250 - gy) * step / 4)); done
+  # The part follows with its middle under the pointer: left of the pointer only the part
   # changes the screen.
-  e2e_drag "$gx" "$gy" 440 250 "the part to follow the pointer" \
+  e2e_wait_for "the part to follow the pointer" \
     e2e_changed_from "$before" "$((w / 2 - 4))x$((h - 8))+$((440 - w / 2 + 2))+$((250 - h / 2 + 4))"
+  xdotool mouseup 1
   e2e_wait_for "the part to be let go" bin_sunk
   e2e_move 300 20
 }
