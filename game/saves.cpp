@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KMiscTools.h"
@@ -77,24 +78,14 @@ std::string listed(const std::vector<std::string> &items) {
 
 // One sentence for each folder and reason: "Zarnik could not keep A and B in F: R".
 std::string workNotKept() {
-  std::vector<const SaveFailure *> failures;
+  std::map<std::pair<std::string, int>, std::vector<std::string>> lost;  // by folder, error
   for (const auto &[name, failure] : unsavedFiles)
-    if (toldAsNotKept(name)) failures.push_back(&failure);
+    if (toldAsNotKept(name)) lost[{failure.folder, failure.error}].push_back(failure.what);
   std::string text;
-  std::vector<bool> told(failures.size(), false);
-  for (std::size_t i = 0; i < failures.size(); ++i) {
-    if (told[i]) continue;
-    std::vector<std::string> whats;
-    for (std::size_t j = i; j < failures.size(); ++j) {
-      if (told[j] || failures[j]->folder != failures[i]->folder ||
-          failures[j]->error != failures[i]->error)
-        continue;
-      told[j] = true;
-      whats.push_back(failures[j]->what);
-    }
+  for (const auto &[where, whats] : lost) {
     if (!text.empty()) text += "\n";
-    text += "Zarnik could not keep " + listed(whats) + " in " + failures[i]->folder + ": " +
-            std::strerror(failures[i]->error);
+    text += "Zarnik could not keep " + listed(whats) + " in " + where.first + ": " +
+            std::strerror(where.second);
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "input/keycodes.h"
 #include "system/endsignals.h"
@@ -124,12 +125,14 @@ void pumpEvents() {
 }
 
 // A request to end the program (endsignals.h) asks every window to close, once, as its
-// close box does.
+// close box does; one that comes before the first window waits for it.
 void noticeEndRequest() {
   MessageQueue &w = messages();
   if (w.endAnnounced || !endRequested()) return;
+  const std::vector<PlatformWindow *> windows = allWindows();
+  if (windows.empty()) return;
   w.endAnnounced = true;
-  for (PlatformWindow *window : allWindows()) post(window, WM_CLOSE, 0, 0);
+  for (PlatformWindow *window : windows) post(window, WM_CLOSE, 0, 0);
 }
 
 PlatformWindow *windowNeedingPaint() {
