@@ -27,6 +27,20 @@ end_by_lost_display() {
   E2E_XVFB_PID=
 }
 end_by_destroyed_window() { xdotool windowclose "$GAME_WINDOW"; }
+# Logging out while another program's window is in front: the game waits in the
+# background, and the request to end still reaches it.
+OTHER_PID=
+other_in_front() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) &&
+    xdotool search --class '^Xmessage$' 2>/dev/null | grep -qx "$focus"
+}
+end_in_background() {
+  xmessage -center "another program" 2>/dev/null &
+  OTHER_PID=$!
+  e2e_wait_for "the other window in front" other_in_front
+  end_by_signal TERM
+}
 
 # A fresh X server for each case (the one before may be gone).
 fresh_display() {
@@ -45,6 +59,7 @@ cases=(
   "board    end_by_signal_INT        0"
   "board    end_by_lost_display      1"
   "board    end_by_destroyed_window  1"
+  "board    end_in_background        0"
   "workshop end_by_signal_TERM       0"
   "workshop end_by_signal_HUP        0"
   "workshop end_by_signal_INT        0"
@@ -63,6 +78,7 @@ for entry in "${cases[@]}"; do
     *) "$way" ;;
   esac
   e2e_wait_exit
+  [ -z "$OTHER_PID" ] || { kill "$OTHER_PID" 2>/dev/null || true; OTHER_PID=; }
   [ "$GAME_STATUS" -eq "$status" ] ||
     fail "$activity, $way: exit $GAME_STATUS, not $status: $(tail -n3 "$E2E_WORK/game.log")"
   work_kept "$activity" || fail "$activity, $way: the visit's work is not in its file"
