@@ -25,11 +25,11 @@ bin_risen() {
   shot=$(e2e_shot) && ! e2e_matches "$shot" 20x20+575+420 "$E2E_DATA/gfx/zibberback.bmp"
 }
 
-# A value of part 1 in monster 1's kit.
+# A value of the first part in monster 1's kit.
 kit_value() { sed -n "s/^$1=\([-0-9]*\).*/\1/p" "$E2E_DATA/monstre1.ini" | head -n1; }
 
-# Part 1 is taken by its middle in the tray (the button held until the game has it),
-# carried to (440, 250) and let go there.
+# The kit's first part is taken by its middle in the tray (the button held until the game
+# has it), carried to (440, 250) and let go there.
 work_in_workshop() {
   e2e_open_activity 500 232 "$TONE_WORKSHOP" workshop_shown
   e2e_move 300 20
@@ -52,8 +52,8 @@ work_in_workshop() {
 # ---- The check ----
 
 # work_kept ACTIVITY: its save file holds what work_in_board (page 0 cell (5, 10) painted
-# with pen 4, every other cell of the ten pages empty) or work_in_workshop (part 1 on
-# monster 1, no other part anywhere) made.
+# with pen 4, every other cell of the ten pages empty) or work_in_workshop (the kit's
+# first part on monster 1, no other part anywhere) made.
 work_kept() {
   python3 - "$1" "$DOCS" <<'PY'
 import struct, sys
