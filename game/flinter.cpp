@@ -47,9 +47,12 @@ constexpr short kCatY = 330;
 
 constexpr char kSaveName[] = "flinter.dat";
 
-// Set when the pages could not be written at the last closing: the pages in memory are
+// Set when the pages could not be written at their last save: the pages in memory are
 // then this session's work, and the next opening keeps them instead of reading the file.
 bool pagesUnsaved = false;
+
+// Set from the moment the pages are loaded until the closing has saved them.
+bool boardOpen = false;
 
 void emptyPage(sGrid &page) {
   for (std::int32_t &cell : page.gridflinter) cell = kEmpty;
@@ -73,7 +76,16 @@ void loadGrids() {
   std::fclose(f);
 }
 
-bool saveGrids() { return writeSaveFile("the drawings", kSaveName, allGrids, sizeof allGrids); }
+bool saveGrids(SaveNotice notice) {
+  return writeSaveFile("the drawings", kSaveName, allGrids, sizeof allGrids, notice);
+}
+
+bool pagesToKeep() { return boardOpen || pagesUnsaved; }
+
+bool keepPages(SaveNotice notice) {
+  pagesUnsaved = !saveGrids(notice);
+  return !pagesUnsaved;
+}
 
 void pickAcolor() {
   const int x = KInput::getMouseX();
@@ -112,6 +124,7 @@ void openFlinter(sFlinterScreen &screen) {
   currentPen = 4;
 
   if (!pagesUnsaved) loadGrids();
+  boardOpen = true;
 
   screen.surf_flinter = newPicture("data\\gfx\\flinterback.tga");
 }
@@ -193,7 +206,8 @@ bool flinterFrame(sFlinterScreen &screen) {
 
 void closeFlinter(sFlinterScreen &screen) {
   playEffect(snd_click);
-  pagesUnsaved = !saveGrids();
+  keepPages(SaveNotice::FirstFailureBox);
+  boardOpen = false;
 
   for (KGraphic *&pen : screen.surf_colors) deletePicture(pen);
   deletePicture(screen.surf_buttons);

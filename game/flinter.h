@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "saves.h"
+
 class KGraphic;
 
 // One page of the board. Cell (column c, row r) is gridflinter[r * 32 + c]:
@@ -41,7 +43,13 @@ void closeFlinter(sFlinterScreen &screen);
 // all pages from the file's start over allGrids (a short file replaces only what it
 // holds); saveGrids writes all pages and tells whether they were written.
 void loadGrids();
-bool saveGrids();
+bool saveGrids(SaveNotice notice = SaveNotice::FirstFailureBox);
+
+// Whether the pages in memory may hold work that the file does not: while the board is
+// open, and after a save of them failed (the next opening then keeps them).
+bool pagesToKeep();
+// Saves the pages and remembers whether they are kept; true when they are.
+bool keepPages(SaveNotice notice);
 
 // Makes the pen under the pointer current when the pointer is on the palette.
 void pickAcolor();

@@ -6,11 +6,12 @@
 #include "KSound.h"
 #include "KWindow.h"
 #include "flinter.h"
+#include "keepwork.h"
 #include "menu.h"
 #include "options.h"
 #include "preferences.h"
-#include "saves.h"
 #include "system/system.h"
+#include "window/displayloss.h"
 #include "zibberm.h"
 
 HINSTANCE gHInstance = nullptr;
@@ -137,6 +138,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
   gHInstance = hInstance;
   KMiscTools::initMiscTools();
   loadPrefs();
+  // Should the display go away under the game, the work in memory still reaches its files.
+  platform::setDisplayLostHook(keepWorkNow);
 
   gameWindow = new KWindow;
   gameWindow->createGameWindow(640, 480, 16, preferences.fullscreen == 0, "Zarnik");
@@ -171,7 +174,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
 
   KInput::showPointer();
   // The exit status says whether all of the session's work reached its files.
-  const bool settingsSaved = savePrefs();
+  const bool workKept = keepWorkAtQuit();
   deleteSound(snd_click);
   deleteSound(snd_music);
   deletePicture(surf_mouse);
@@ -180,5 +183,5 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char *, int) {
   freeMenu();
   delete gameWindow;
   gameWindow = nullptr;
-  return settingsSaved && everySaveWritten() ? 0 : 1;
+  return workKept ? 0 : 1;
 }

@@ -17,7 +17,8 @@ extern KSound *snd_cloud;
 extern KSound *snd_music;     // the tune now playing
 
 // The entry function: sets up, runs the title menu until quit, shuts down. Returns 0, or
-// 1 when the game window cannot be opened at all.
+// 1 when the game window cannot be opened at all or some of the session's work could not
+// be kept in its files.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, char *lpCmdLine, int nCmdShow);
 
 // Ends an activity frame: presents it and restores the 2D view.

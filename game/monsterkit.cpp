@@ -95,8 +95,8 @@ void loadMonsters() {
   std::fclose(f);
 }
 
-bool saveMonsters() {
-  return writeSaveFile("the monsters", kSaveName, allMonsters, sizeof allMonsters);
+bool saveMonsters(SaveNotice notice) {
+  return writeSaveFile("the monsters", kSaveName, allMonsters, sizeof allMonsters, notice);
 }
 
 sRealPart *placedPart(const sMonsterPart &slot) {

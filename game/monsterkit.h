@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "saves.h"
+
 class KGraphic;
 
 // One part of the kit of the monster shown.
@@ -43,7 +45,7 @@ void loadMonster(std::int32_t id);
 void loadMonsters();
 // Writes allMonsters to the monsters file. When that fails the old file stays whole, the
 // player is told (once a session), and the result is false.
-bool saveMonsters();
+bool saveMonsters(SaveNotice notice = SaveNotice::FirstFailureBox);
 
 // The steps of loadMonster that read files: the count file and one kit file,
 // each given by its full path.

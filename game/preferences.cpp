@@ -47,6 +47,6 @@ void loadPrefs() {
   doVolume();
 }
 
-bool savePrefs() {
-  return writeSaveFile("the settings", "zarnik.prf", &preferences, sizeof preferences);
+bool savePrefs(SaveNotice notice) {
+  return writeSaveFile("the settings", "zarnik.prf", &preferences, sizeof preferences, notice);
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "saves.h"
+
 struct sPreferences {
   std::int32_t music;         // left x of the upper slider's knob (effects), 120..340
   std::int32_t sfx;           // left x of the lower slider's knob (music), 120..340
@@ -30,7 +32,7 @@ void loadPrefs();
 
 // Writes `preferences` to the preferences file. When that fails the old file stays whole,
 // the player is told (once a session), and the result is false.
-bool savePrefs();
+bool savePrefs(SaveNotice notice = SaveNotice::FirstFailureBox);
 
 // Clamps both knob positions into 120..340 and sets the master volumes from them: the
 // lower slider (sfx) gives the music master, the upper one (music) the effects master.

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "KMiscTools.h"
 #include "savefile.h"
@@ -18,8 +20,15 @@ constexpr std::size_t kLongestPath = 259;
 
 bool saveFailureShown = false;
 
-// The save files whose last write of this session failed.
-std::set<std::string> unsavedFiles;
+// Why the last write of a save file failed, in the words of the messages.
+struct SaveFailure {
+  std::string what;    // what was lost: "the drawings"
+  std::string folder;  // where it was to go
+  int error = 0;
+};
+
+// The save files whose last write of this session failed, by name.
+std::map<std::string, SaveFailure> unsavedFiles;
 
 bool holdsEverySaveName(const std::string &folder) {
   return folder.size() + 1 + kLongestSaveName <= kLongestPath;
@@ -42,13 +51,43 @@ std::string folderForMessage(const std::string &path) {
   return folder;
 }
 
-void tellSaveFailed(const char *what, const std::string &folder, int error) {
+void tellSaveFailed(const SaveFailure &failure) {
   if (saveFailureShown) return;
   saveFailureShown = true;
   char text[1024];
-  std::snprintf(text, sizeof text, "Zarnik could not save %s in %s: %s", what, folder.c_str(),
-                std::strerror(error));
+  std::snprintf(text, sizeof text, "Zarnik could not save %s in %s: %s", failure.what.c_str(),
+                failure.folder.c_str(), std::strerror(failure.error));
   KMiscTools::messageBox("Zarnik", text);
+}
+
+// Whether the message at quit names the work of this failed save file.
+bool toldAsNotKept(const std::string &name) {
+  (void)name;
+  return true;
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string> &items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+// One sentence for each folder and reason: "Zarnik could not keep A and B in F: R".
+std::string workNotKept() {
+  std::map<std::pair<std::string, int>, std::vector<std::string>> lost;  // by folder, error
+  for (const auto &[name, failure] : unsavedFiles)
+    if (toldAsNotKept(name)) lost[{failure.folder, failure.error}].push_back(failure.what);
+  std::string text;
+  for (const auto &[where, whats] : lost) {
+    if (!text.empty()) text += "\n";
+    text += "Zarnik could not keep " + listed(whats) + " in " + where.first + ": " +
+            std::strerror(where.second);
+  }
+  return text;
 }
 
 }  // namespace
@@ -69,23 +108,35 @@ bool buildSavePath(const char *name, char *destFile, std::size_t size) {
   return true;
 }
 
-bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size) {
+bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size,
+                   SaveNotice notice) {
   char destFile[kLongestPath + 1];
   if (buildSavePath(name, destFile, sizeof destFile) &&
       saveFileAtomically(destFile, data, size)) {
     unsavedFiles.erase(name);
     return true;
   }
-  const int error = errno;
-  unsavedFiles.insert(name);
+  SaveFailure failure;
+  failure.what = what;
+  failure.error = errno;
   // A path that could not be built names the documents folder it was meant for.
-  const std::string path =
-      destFile[0] ? std::string(destFile) : std::string(KMiscTools::getUserFolder()) + "/";
-  tellSaveFailed(what, folderForMessage(path), error);
+  failure.folder = folderForMessage(
+      destFile[0] ? std::string(destFile) : std::string(KMiscTools::getUserFolder()) + "/");
+  unsavedFiles[name] = failure;
+  if (notice == SaveNotice::FirstFailureBox) tellSaveFailed(failure);
   return false;
 }
 
 bool everySaveWritten() { return unsavedFiles.empty(); }
+
+void tellWorkNotKept(bool onDisplay) {
+  const std::string text = workNotKept();
+  if (text.empty()) return;
+  if (onDisplay)
+    KMiscTools::messageBox("Zarnik", text.c_str());
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 void forgetSaveFailures() {
   saveFailureShown = false;

@@ -12,13 +12,26 @@
 // fits: then the file is neither read nor written.
 bool buildSavePath(const char *name, char *destFile, std::size_t size);
 
-// Writes the save file name (see saveFileAtomically). When that fails, the first failure
-// of the session shows a message box naming what was lost ("the drawings"), the folder
-// and the reason; later failures show none. Returns whether the file was written.
-bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size);
+// How a failed write is told.
+enum class SaveNotice {
+  FirstFailureBox,  // the session's first failure shows a message box, later ones none
+  Later,            // nothing yet: tellWorkNotKept tells it with the rest
+};
+
+// Writes the save file name (see saveFileAtomically). A failure is kept on record with
+// what was lost ("the drawings"), the folder and the reason until the file is written,
+// and told as notice says. Returns whether the file was written.
+bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size,
+                   SaveNotice notice = SaveNotice::FirstFailureBox);
 
 // Whether the last write of every save file of this session succeeded.
 bool everySaveWritten();
+
+// Tells in one message what the last writes could not keep, where it was to go and why
+// ("Zarnik could not keep the drawings and the monsters in ...: Read-only file system"):
+// in a message box, or on standard error when onDisplay is false (the display is gone).
+// Nothing when every file was written.
+void tellWorkNotKept(bool onDisplay);
 
 // A new session's count of message boxes: the next failure shows one again.
 void forgetSaveFailures();

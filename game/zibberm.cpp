@@ -20,10 +20,13 @@ namespace {
 int cleary = 420;
 int trashy = 480;
 
-// Set when the monsters could not be written at the last closing: the monsters in memory
+// Set when the monsters could not be written at their last save: the monsters in memory
 // are then this session's work, and the next opening keeps them instead of reading the
 // file.
 bool monstersUnsaved = false;
+
+// Set from the moment the monsters are loaded until the closing has saved them.
+bool workshopOpen = false;
 
 constexpr int kClearRest = 420, kClearAway = 499;
 constexpr int kBinHidden = 480, kBinRisen = 403;
@@ -133,6 +136,13 @@ void doButtons(KGraphic *surf_btns) {
   }
 }
 
+bool monstersToKeep() { return workshopOpen || monstersUnsaved; }
+
+bool keepMonsters(SaveNotice notice) {
+  monstersUnsaved = !saveMonsters(notice);
+  return !monstersUnsaved;
+}
+
 void openZibberMonster(KGraphic *&surf_buttons) {
   inHand = -1;
   if (!monstersUnsaved)
@@ -145,6 +155,7 @@ void openZibberMonster(KGraphic *&surf_buttons) {
   surf_buttons->setTextureQuality(true);
 
   if (!monstersUnsaved) loadMonsters();
+  workshopOpen = true;
   loadMonster(currentAlien);
 }
 
@@ -159,7 +170,8 @@ bool zibberMonsterFrame(KGraphic *surf_buttons) {
 }
 
 void closeZibberMonster(KGraphic *&surf_buttons) {
-  monstersUnsaved = !saveMonsters();
+  keepMonsters(SaveNotice::FirstFailureBox);
+  workshopOpen = false;
   deletePicture(surf_back);
   deletePicture(surf_buttons);
   deletePicture(surf_monster);

@@ -2,6 +2,8 @@
 // bin, the arrows that step between monsters).
 #pragma once
 
+#include "saves.h"
+
 class KGraphic;
 
 extern KGraphic *surf_back;
@@ -21,3 +23,9 @@ void nextMonster();
 void openZibberMonster(KGraphic *&surf_buttons);
 bool zibberMonsterFrame(KGraphic *surf_buttons);
 void closeZibberMonster(KGraphic *&surf_buttons);
+
+// Whether the monsters in memory may hold work that the file does not: while the workshop
+// is open, and after a save of them failed (the next opening then keeps them).
+bool monstersToKeep();
+// Saves the monsters and remembers whether they are kept; true when they are.
+bool keepMonsters(SaveNotice notice);

@@ -5,6 +5,7 @@
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "gl/glcontext.h"
+#include "system/endsignals.h"
 #include "window/window.h"
 
 namespace {
@@ -12,7 +13,9 @@ std::uint32_t t1 = 0;  // the clock at the end of the previous flip's pacing
 bool inBackgroundWait = false;
 
 // Holds the game while another window is in front: handles messages as they come until
-// the game window is in front again or is gone. A quit message does not end the wait.
+// the game window is in front again or is gone. A quit message does not end the wait; a
+// request to end the program (logging out, shutting down) does, and none begins after it,
+// so that the game can leave by its own way out and keep its work.
 // A flip asked for from within (the paint handler's) presents its frame without a wait of
 // its own, so the nesting stays one deep.
 void waitForFrontWindow() {
@@ -25,7 +28,8 @@ void waitForFrontWindow() {
       platform::translateMessage(&msg);
       platform::dispatchMessage(&msg);
     }
-    if (KWindow::hasFocus() || !platform::isWindow(KWindow::_hwnd)) break;
+    if (KWindow::hasFocus() || !platform::isWindow(KWindow::_hwnd) || platform::endRequested())
+      break;
   }
   inBackgroundWait = false;
 }
@@ -44,7 +48,8 @@ void KWindow::flipBackBuffer(bool waitForBackWindow, bool restoreView) {
   }
   t1 = KMiscTools::getMilliseconds();
   // Without a window there is nothing to wait for (and nothing could end the wait).
-  if (waitForBackWindow && !inBackgroundWait && platform::isWindow(_hwnd) && !hasFocus())
+  if (waitForBackWindow && !inBackgroundWait && platform::isWindow(_hwnd) && !hasFocus() &&
+      !platform::endRequested())
     waitForFrontWindow();
 }
 

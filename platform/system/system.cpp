@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -74,12 +75,27 @@ bool isDirectory(const std::string &path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Creates the folder and any missing parent.
+// The path as written, with no "." or ".." steps, doubled or trailing separators.
+std::string normalFolder(const std::string &path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+// Creates the folder when it is missing, with its missing parents, only within the home
+// folder: that is where a documents folder is made. One named elsewhere lies on a drive
+// or a share of its own, and when it is missing that drive is not there (not mounted):
+// nothing is made in its place, on whatever disk holds the empty mount point.
 bool makeFolders(const std::string &path) {
   if (isDirectory(path)) return true;
-  for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-    std::string part = path.substr(0, slash);
-    if (!part.empty() && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  const std::string home = normalFolder(homeFolder());
+  const std::string folder = normalFolder(path);
+  if (home.size() < 2 || home[0] != '/' || !isDirectory(home) ||
+      folder.compare(0, home.size() + 1, home + "/") != 0)
+    return false;
+  for (std::size_t slash = folder.find('/', home.size() + 1); ; slash = folder.find('/', slash + 1)) {
+    std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
   }
   return isDirectory(path);

@@ -13,8 +13,10 @@ namespace platform {
 std::size_t getModuleFileName(char *buf, std::size_t size);
 
 // The user's documents folder (XDG_DOCUMENTS_DIR from the environment or from
-// user-dirs.dirs, else $HOME/Documents), created when missing, without a trailing '/'.
-// False when there is none, it cannot be created, or it does not fit in size bytes.
+// user-dirs.dirs, else $HOME/Documents), without a trailing '/'. Created when missing
+// within the home folder; one elsewhere must exist (its drive may not be mounted). False
+// when there is none (a dangling link, a missing drive), it cannot be created, or it does
+// not fit in size bytes.
 bool getDocumentsFolder(char *buf, std::size_t size);
 
 // The high-resolution counter (CLOCK_MONOTONIC in microseconds): false when missing.

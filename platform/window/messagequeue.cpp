@@ -5,8 +5,10 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "input/keycodes.h"
+#include "system/endsignals.h"
 #include "testseam/testseam.h"
 #include "testseam/platformhooks.h"
 #include "window.h"
@@ -25,6 +27,7 @@ struct MessageQueue {
   bool quitPosted = false;
   int quitCode = 0;
   bool appActive = false;
+  bool endAnnounced = false;
 };
 
 MessageQueue &messages() {
@@ -121,6 +124,17 @@ void pumpEvents() {
   noticeActivation();
 }
 
+// A request to end the program (endsignals.h) asks every window to close, once, as its
+// close box does; one that comes before the first window waits for it.
+void noticeEndRequest() {
+  MessageQueue &w = messages();
+  if (w.endAnnounced || !endRequested()) return;
+  const std::vector<PlatformWindow *> windows = allWindows();
+  if (windows.empty()) return;
+  w.endAnnounced = true;
+  for (PlatformWindow *window : windows) post(window, WM_CLOSE, 0, 0);
+}
+
 PlatformWindow *windowNeedingPaint() {
   for (PlatformWindow *window : allWindows())
     if (window->needsPaint && (window->style & WS_VISIBLE)) return window;
@@ -137,6 +151,7 @@ void forgetMessagesFor(HWND hwnd) {
 bool peekMessage(MSG *msg, UINT removeFlags) {
   if (!msg) return false;
   pumpEvents();
+  noticeEndRequest();
   MessageQueue &w = messages();
   if (!w.queue.empty()) {
     if (!(removeFlags & PM_REMOVE)) {

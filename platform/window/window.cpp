@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "display.h"
+#include "displayloss.h"
 #include "resources.h"
+#include "system/endsignals.h"
 #include "testseam/testseam.h"
 #include "testseam/platformhooks.h"
 #include "platformwindow.h"
@@ -75,6 +77,8 @@ bool initVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  watchDisplayLoss();
+  watchEndSignals();
   return true;
 }
 

@@ -127,6 +127,13 @@ TEST_F(PathsTest, WithoutADocumentsFolderTheExecutablesFolderServes) {
   FILE *f = std::fopen(blocker.c_str(), "w");
   std::fclose(f);
   std::string underBlocker = blocker + "/sub";
+  // A documents folder that links to a folder no longer there.
+  std::string dangling = home + "/Dangling";
+  ASSERT_EQ(symlink((home + "/gone").c_str(), dangling.c_str()), 0);
+  // A drive that is not mounted: its mount point is there, empty, outside the home folder.
+  std::string mountPoint = makeTempDir();
+  std::string onDrive = mountPoint + "/Documents";
+  std::string driveGone = mountPoint + "/usb/Documents";
   struct {
     const char *home;
     const char *documents;
@@ -134,15 +141,22 @@ TEST_F(PathsTest, WithoutADocumentsFolderTheExecutablesFolderServes) {
       {nullptr, nullptr},                    // no home at all
       {home.c_str(), blocker.c_str()},       // a file stands where the folder should be
       {home.c_str(), underBlocker.c_str()},  // cannot be created
+      {home.c_str(), dangling.c_str()},      // a dangling link
+      {home.c_str(), onDrive.c_str()},       // on a drive that is not mounted
+      {home.c_str(), driveGone.c_str()},     // ... whose mount point is gone too
   };
   for (const auto &c : cases) {
     ScopedEnv homeEnv("HOME", c.home);
     ScopedEnv configEnv("XDG_CONFIG_HOME", nullptr);
     ScopedEnv docsEnv("XDG_DOCUMENTS_DIR", c.documents);
     char *folder = KMiscTools::getUserFolder();
-    EXPECT_STREQ(folder, "/games/app/");
+    EXPECT_STREQ(folder, "/games/app/") << (c.documents ? c.documents : "(none)");
     EXPECT_EQ(folder, KMiscTools::makeFilePath("")) << "the path builder's own buffer";
   }
+  EXPECT_FALSE(std::filesystem::exists(home + "/gone")) << "nothing made behind the link";
+  EXPECT_TRUE(std::filesystem::is_empty(mountPoint)) << "nothing made on the mount point";
+  std::filesystem::remove_all(home);
+  std::filesystem::remove_all(mountPoint);
 }
 
 }  // namespace

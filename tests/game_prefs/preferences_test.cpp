@@ -212,6 +212,41 @@ TEST_F(Preferences, AReadOnlyFileIsKeptAndOneBoxASessionSaysWhy) {
   EXPECT_EQ(boxes().size(), 1u);
 }
 
+// At quit the failures are told together: one box, each lost work named once with its
+// folder and reason; nothing once everything is written; on standard error (no box) when
+// the display is gone.
+TEST_F(Preferences, WorkNotKeptIsToldInOneMessage) {
+  writePrefsFile(record(200, 210, 0, 0));
+  const std::string pages = documents_ + "/flinter.dat";
+  std::ofstream(pages, std::ios::binary) << "old";
+  ASSERT_EQ(chmod(prefsFile().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(pages.c_str(), 0444), 0);
+  const char bytes[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(writeSaveFile("the drawings", "flinter.dat", bytes, sizeof bytes, SaveNotice::Later));
+  EXPECT_FALSE(savePrefs(SaveNotice::Later));
+  EXPECT_TRUE(boxes().empty()) << "nothing told before the end";
+
+  tellWorkNotKept(false);
+  EXPECT_TRUE(boxes().empty());
+  tellWorkNotKept(true);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, "Zarnik could not keep the drawings and the settings in " +
+                                 documents_ + ": Permission denied");
+
+  ASSERT_EQ(chmod(pages.c_str(), 0644), 0);
+  EXPECT_TRUE(writeSaveFile("the drawings", "flinter.dat", bytes, sizeof bytes, SaveNotice::Later));
+  tellWorkNotKept(true);
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[1].text,
+            "Zarnik could not keep the settings in " + documents_ + ": Permission denied");
+
+  ASSERT_EQ(chmod(prefsFile().c_str(), 0644), 0);
+  EXPECT_TRUE(savePrefs(SaveNotice::Later));
+  EXPECT_TRUE(everySaveWritten());
+  tellWorkNotKept(true);
+  EXPECT_EQ(boxes().size(), 2u) << "no box once every file is written";
+}
+
 // A folder whose path is exactly length characters long, made on disk under base.
 std::string folderOfLength(const std::string &base, std::size_t length) {
   std::string folder = base;
