@@ -10,6 +10,7 @@
 #include "KSoundModuleDecode.h"
 #include "child_process.h"
 #include "module_fixture.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ std::string childOutcome(int status) {
     case 4: return "the good module played silence";
     case 5: return "the faulting renderer reported success";
     case 6: return "a good renderer after the fault rendered silence";
+    case 7: return "the child's memory could not be limited or measured";
+    case 8: return "the failed load had more than 64 MiB resident";
     default: return "exit " + std::to_string(WEXITSTATUS(status));
   }
 }
@@ -144,6 +147,48 @@ TEST_F(FaultingModule, FailsToLoadAndAGoodModuleThenLoadsAndPlays) {
     sound.playStream(true);
     ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
     EXPECT_FALSE(silent(half(sound, 0)));
+  }
+}
+
+// Modules whose sample headers claim far more data than the file holds, each beside a good
+// module of its format. DUMB would allocate and write what the header claims; the load
+// must fail without that, and a good module then load and play. Each runs in a child that
+// may map at most 1 GiB more than it has, so that a reader that trusts the header fails
+// there (by a failed allocation or by the peak it leaves) instead of taking the machine.
+TEST_F(FaultingModule, OversizedSamplesFailToLoadWithoutTakingTheirMemory) {
+  struct Case {
+    const char *hostile;
+    const char *good;
+  };
+  const Case cases[] = {
+      {"huge.s3m", "square.s3m"},        {"large.s3m", "square.s3m"},
+      {"huge.it", "square.it"},          {"large.it", "square.it"},
+      {"large-packed.it", "square.it"},  {"packed-stereo.it", "square.it"},
+      {"packed-cap.it", "square.it"},    {"huge.xm", "square.xm"},
+      {"large.xm", "square.xm"},
+  };
+  constexpr long long kMiB = 1 << 20;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.hostile);
+    const std::string hostile = dir / c.hostile, good = dir / c.good;
+    const int status = waitStatusOfChild([&] {
+      if (!processmemory::limitAddressSpaceToMore(1024 * kMiB)) return 7;
+      const long long resident = processmemory::statusBytes("VmRSS");
+      if (resident < 0 || !processmemory::resetPeakResident()) return 7;
+      KSound sound;
+      if (sound.loadModule(hostile.c_str())) return 1;
+      if (KSoundInspector::module(sound) || KSoundInspector::renderer(sound) ||
+          KSoundInspector::buffer(sound))
+        return 2;
+      const long long peak = processmemory::statusBytes("VmHWM");
+      if (peak < 0) return 7;
+      if (peak - resident > 64 * kMiB) return 8;
+      if (!sound.loadModule(good.c_str())) return 3;
+      sound.playStream(true);
+      if (!pullHalfAndWaitForRefill(sound) || silent(half(sound, 0))) return 4;
+      return 0;
+    });
+    EXPECT_EQ(childOutcome(status), "ok");
   }
 }
 
