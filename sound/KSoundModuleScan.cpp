@@ -92,7 +92,8 @@ bool impulseTrackerFits(const Header &file) {
 }
 
 // Scream Tracker 3: the sample headers (0x50 bytes, at paragraph offsets) found through the
-// table after the orders; a header of type 0 holds no sample.
+// table after the orders; a header of type 0 holds no sample, and DUMB reads it only to its
+// name.
 bool screamTrackerFits(const Header &file) {
   if (!file.has(0, 0x60)) return false;
   const unsigned orders = file.le16(0x20), samples = file.le16(0x22),
@@ -103,11 +104,12 @@ bool screamTrackerFits(const Header &file) {
   SampleBudget budget(file.size());
   for (unsigned s = 0; s < samples; ++s) {
     const uint64_t at = 16ull * file.le16(table + 2ull * s);
+    if (!file.has(at, 0x4C)) return false;
+    uint64_t length = file.le32(at + 0x10);
+    if (file.u8(at) == 0 || length == 0) continue;  // DUMB reads no further
     if (!file.has(at, 0x50)) return false;
     const unsigned flags = file.u8(at + 0x1F);
     const bool looped = flags & 0x01, stereo = flags & 0x02, wide = flags & 0x04;
-    uint64_t length = file.le32(at + 0x10);
-    if (file.u8(at) == 0 || length == 0) continue;
     const uint64_t loopEnd = file.le32(at + 0x18);
     if (looped && loopWithin(length, file.le32(at + 0x14), loopEnd)) length = loopEnd;
     const uint64_t data = 16 * (uint64_t{file.u8(at + 0x0D)} << 16 | file.le16(at + 0x0E));
@@ -151,8 +153,10 @@ bool extendedModuleFits(const Header &file) {
 // ProTracker: DUMB reads 31 sample headers, or 15 for a file without a known tag; their
 // lengths are 16-bit counts of words, so the samples take 4 MiB at most, and all of them
 // follow the headers. The first 15 are samples in either layout: those must fit the file.
+// DUMB 0.9.3 halves the order list of an 8-channel Startrekker module ("FLT8") before it
+// has allocated the list, writing through an unset pointer: such a module is refused.
 bool protrackerFits(const Header &file) {
-  if (!file.has(0, 20 + 15 * 30)) return false;
+  if (!file.has(0, 20 + 15 * 30) || file.signed_(1080, "FLT8")) return false;
   uint64_t bytes = 0;
   for (unsigned s = 0; s < 15; ++s) bytes += 2ull * file.be16(20 + 30 * s + 22);
   return bytes <= file.size();

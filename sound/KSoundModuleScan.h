@@ -24,7 +24,9 @@ Format formatOf(const unsigned char *image, unsigned long length);
 //   most 8 times (8-bit) or 16 times (16-bit); all of a file's compressed samples together
 //   may unpack to kCompressedExpansion times the file's size. A compressed stereo sample is
 //   refused: DUMB 0.9.3 ends the program on one;
-// - all samples together at most kSampleBytesInAll.
+// - all samples together at most kSampleBytesInAll;
+// - a ProTracker module tagged "FLT8" is refused: DUMB 0.9.3 writes through an unset
+//   pointer on one.
 // The counts DUMB allocates other tables from (orders, instruments, patterns, a message)
 // are 8- or 16-bit fields, checked by DUMB's readers themselves (256 samples, instruments
 // and patterns at most), and pattern data are read from the file before DUMB sizes their

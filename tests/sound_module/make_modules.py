@@ -15,7 +15,10 @@
     packed-cap.it            a 9 MiB file whose zero bytes, read as compressed blocks of no
                              data, unpack to 280 MiB of 16-bit silence: as much as 31 times
                              the file, within the factor a compressed sample may take, but
-                             more than all the samples of a module may take together.
+                             more than all the samples of a module may take together;
+  loop-cut.it / .s3m       the square, its header claiming 4,096 values and its loop ending
+                           after the 64 the file holds: the reader keeps a looped sample only
+                           to its loop's end (ScreamTracker saves no more), so it plays.
 The modules fuzz target's corpus holds these files too (all but the 9 MiB one), beside
 another tempo-0 S3M that fuzzing found.
 """
@@ -29,12 +32,13 @@ HUGE = 0xFFFFFFFF
 LARGE = 512 << 20
 
 
-def impulse_tracker(tempo, claim=None, flags=0, padding=0):
+def impulse_tracker(tempo, claim=None, flags=0, padding=0, loop_end=None):
     """An IT module in sample mode: one sample, one pattern whose first row plays it.
 
     claim: the sample's length and loop end, in values, in place of the square's; flags:
     more sample flags (0x02 16-bit, 0x04 stereo, 0x08 compressed); padding: zero bytes
-    after the pattern, where the sample data are then said to start."""
+    after the pattern, where the sample data are then said to start; loop_end: the loop's
+    end, in place of the claimed length."""
     orders = bytes([0, 255])
     header_end = 0xC0 + len(orders) + 4 + 4  # orders, one sample offset, one pattern offset
     sample_at = header_end
@@ -70,14 +74,15 @@ def impulse_tracker(tempo, claim=None, flags=0, padding=0):
     pattern = struct.pack("<HH4x", len(rows), 64) + rows
     if padding:
         data_at = pattern_at + len(pattern)
-    struct.pack_into("<IIIIIII", sample, 0x30, length, 0, length, 8363, 0, 0, data_at)
+    end = loop_end if loop_end is not None else length
+    struct.pack_into("<IIIIIII", sample, 0x30, length, 0, end, 8363, 0, 0, data_at)
 
     module = header + orders + struct.pack("<I", sample_at) + struct.pack("<I", pattern_at)
     module += sample + SQUARE_SIGNED + pattern + bytes(padding)
     return bytes(module)
 
 
-def scream_tracker(tempo, claim=None):
+def scream_tracker(tempo, claim=None, loop_end=None):
     """An S3M module: one sample, one pattern whose first row plays it; claim as for IT."""
     orders = bytes([0, 255])
     sample_at, data_at, pattern_at = 0x70, 0xC0, 0x100  # paragraph-aligned
@@ -100,7 +105,8 @@ def scream_tracker(tempo, claim=None):
     sample[0x0D] = 0                       # where its data lies, in paragraphs
     struct.pack_into("<H", sample, 0x0E, data_at // 16)
     length = claim if claim is not None else len(SQUARE)
-    struct.pack_into("<III", sample, 0x10, length, 0, length)
+    end = loop_end if loop_end is not None else length
+    struct.pack_into("<III", sample, 0x10, length, 0, end)
     sample[0x1C] = 64                      # volume
     sample[0x1F] = 1                       # looped
     struct.pack_into("<I", sample, 0x20, 8363)
@@ -182,6 +188,8 @@ def main():
         "large-packed.it": impulse_tracker(125, LARGE, flags=0x08),
         "packed-stereo.it": impulse_tracker(125, len(SQUARE), flags=0x08 | 0x04),
         "packed-cap.it": impulse_tracker(125, 140 << 20, flags=0x08 | 0x02, padding=9 << 20),
+        "loop-cut.it": impulse_tracker(125, 4096, loop_end=len(SQUARE)),
+        "loop-cut.s3m": scream_tracker(125, 4096, loop_end=len(SQUARE)),
     }
     for name, data in files.items():
         (folder / name).write_bytes(data)

@@ -150,12 +150,13 @@ TEST_F(FaultingModule, FailsToLoadAndAGoodModuleThenLoadsAndPlays) {
   }
 }
 
-// Modules whose sample headers claim far more data than the file holds, each beside a good
-// module of its format. DUMB would allocate and write what the header claims; the load
+// Modules whose sample headers claim far more data than the file holds, and one that DUMB
+// cannot read without writing through an unset pointer, each beside a good module of its
+// format. DUMB would allocate and write what the header claims; the load
 // must fail without that, and a good module then load and play. Each runs in a child that
 // may map at most 1 GiB more than it has, so that a reader that trusts the header fails
 // there (by a failed allocation or by the peak it leaves) instead of taking the machine.
-TEST_F(FaultingModule, OversizedSamplesFailToLoadWithoutTakingTheirMemory) {
+TEST_F(FaultingModule, HostileModulesFailToLoadWithoutTakingTheirMemory) {
   struct Case {
     const char *hostile;
     const char *good;
@@ -165,8 +166,13 @@ TEST_F(FaultingModule, OversizedSamplesFailToLoadWithoutTakingTheirMemory) {
       {"huge.it", "square.it"},          {"large.it", "square.it"},
       {"large-packed.it", "square.it"},  {"packed-stereo.it", "square.it"},
       {"packed-cap.it", "square.it"},    {"huge.xm", "square.xm"},
-      {"large.xm", "square.xm"},
+      {"large.xm", "square.xm"},         {"flt8.mod", "good.mod"},
   };
+  // An 8-channel Startrekker tag, on which DUMB writes through an unset pointer.
+  Bytes startrekker = modfixture::makeModule(8, {0});
+  std::memcpy(startrekker.data() + 1080, "FLT8", 4);
+  oggfixture::writeFile(dir / "flt8.mod", startrekker);
+  moduleFile("good.mod", {0});
   constexpr long long kMiB = 1 << 20;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.hostile);
@@ -189,6 +195,16 @@ TEST_F(FaultingModule, OversizedSamplesFailToLoadWithoutTakingTheirMemory) {
       return 0;
     });
     EXPECT_EQ(childOutcome(status), "ok");
+  }
+  // A looped sample is kept only to its loop's end: what its header claims past the loop
+  // need not be in the file.
+  for (const char *name : {"loop-cut.it", "loop-cut.s3m"}) {
+    SCOPED_TRACE(name);
+    KSound sound;
+    ASSERT_TRUE(sound.loadModule((dir / name).c_str()));
+    sound.playStream(true);
+    ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
+    EXPECT_FALSE(silent(half(sound, 0)));
   }
 }
 
