@@ -76,16 +76,20 @@ bool impulseTrackerFits(const Header &file) {
     const unsigned flags = file.u8(at + 0x12);
     const bool present = flags & 0x01, wide = flags & 0x02, stereo = flags & 0x04,
                packed = flags & 0x08, looped = flags & 0x10, sustained = flags & 0x20;
-    uint64_t length = file.le32(at + 0x30);
+    // DUMB halves a stereo sample's length and loop points: it takes them for counts of
+    // the values of both channels.
+    const unsigned shift = stereo ? 1 : 0;
+    uint64_t length = file.le32(at + 0x30) >> shift;
     if (!present || length == 0) continue;
-    const uint64_t loopEnd = file.le32(at + 0x38), sustainEnd = file.le32(at + 0x44);
-    const bool loop = looped && loopWithin(length, file.le32(at + 0x34), loopEnd);
-    const bool sustain = sustained && loopWithin(length, file.le32(at + 0x40), sustainEnd);
+    const uint64_t loopEnd = file.le32(at + 0x38) >> shift,
+                   sustainEnd = file.le32(at + 0x44) >> shift;
+    const bool loop = looped && loopWithin(length, file.le32(at + 0x34) >> shift, loopEnd);
+    const bool sustain =
+        sustained && loopWithin(length, file.le32(at + 0x40) >> shift, sustainEnd);
     if (loop) length = sustain && sustainEnd >= loopEnd ? sustainEnd : loopEnd;
-    const uint64_t bytes = length * (wide ? 2 : 1);
+    const uint64_t bytes = (length << shift) * (wide ? 2 : 1);
     const uint64_t data = file.le32(at + 0x48);
-    if (packed ? stereo || !budget.compressed(data, bytes)
-               : !budget.stored(data, bytes * (stereo ? 2 : 1)))
+    if (packed ? stereo || !budget.compressed(data, bytes) : !budget.stored(data, bytes))
       return false;
   }
   return true;
