@@ -16,7 +16,7 @@ class Header {
   unsigned le16(uint64_t at) const { return data_[at] | data_[at + 1] << 8; }
   unsigned be16(uint64_t at) const { return data_[at] << 8 | data_[at + 1]; }
   uint64_t le32(uint64_t at) const { return le16(at) | uint64_t{le16(at + 2)} << 16; }
-  bool signed_(uint64_t at, const char *tag) const {
+  bool tagged(uint64_t at, const char *tag) const {
     const uint64_t count = std::strlen(tag);
     return has(at, count) && std::memcmp(data_ + at, tag, count) == 0;
   }
@@ -39,7 +39,7 @@ class SampleBudget {
   // 2-byte length).
   bool compressed(uint64_t at, uint64_t bytes) {
     unpacked_ += bytes;
-    return at < fileSize_ && 2 <= fileSize_ - at &&
+    return at <= fileSize_ && 2 <= fileSize_ - at &&
            unpacked_ <= KSoundModuleScan::kCompressedExpansion * fileSize_ && take(bytes);
   }
 
@@ -160,7 +160,7 @@ bool extendedModuleFits(const Header &file) {
 // DUMB 0.9.3 halves the order list of an 8-channel Startrekker module ("FLT8") before it
 // has allocated the list, writing through an unset pointer: such a module is refused.
 bool protrackerFits(const Header &file) {
-  if (!file.has(0, 20 + 15 * 30) || file.signed_(1080, "FLT8")) return false;
+  if (!file.has(0, 20 + 15 * 30) || file.tagged(1080, "FLT8")) return false;
   uint64_t bytes = 0;
   for (unsigned s = 0; s < 15; ++s) bytes += 2ull * file.be16(20 + 30 * s + 22);
   return bytes <= file.size();
@@ -171,9 +171,9 @@ bool protrackerFits(const Header &file) {
 KSoundModuleScan::Format KSoundModuleScan::formatOf(const unsigned char *image,
                                                     unsigned long length) {
   const Header file(image, length);
-  if (file.signed_(0, "IMPM")) return Format::it;
-  if (file.signed_(0, "Extended Module: ")) return Format::xm;
-  if (file.signed_(44, "SCRM")) return Format::s3m;
+  if (file.tagged(0, "IMPM")) return Format::it;
+  if (file.tagged(0, "Extended Module: ")) return Format::xm;
+  if (file.tagged(44, "SCRM")) return Format::s3m;
   return Format::mod;
 }
 
