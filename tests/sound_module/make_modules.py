@@ -19,8 +19,9 @@
   loop-cut.it / .s3m       the square, its header claiming 4,096 values and its loop ending
                            after the 64 the file holds: the reader keeps a looped sample only
                            to its loop's end (ScreamTracker saves no more), so it plays.
-The modules fuzz target's corpus holds these files too (all but the 9 MiB one), beside
-another tempo-0 S3M that fuzzing found.
+The modules fuzz target's corpus holds the square, tempo-0 and oversized files too (not the
+9 MiB one), under names that say what they claim, beside another tempo-0 S3M that fuzzing
+found and an 8-channel Startrekker module ("FLT8").
 """
 import struct
 import sys
