@@ -1,27 +1,23 @@
 #include "KSoundModuleDecode.h"
 
-#include <cstring>
-
 #include "KSoundDecodeGuard.h"
+#include "KSoundModuleScan.h"
 
 namespace {
 
-// DUMB has a reader per format; the file's own signature picks it. A file without one of
-// the three signatures is taken for a ProTracker module, whose tag is optional. The quick
-// readers only read: nothing of the song is played yet.
+// DUMB has a reader per format; the file's own signature picks it. The quick readers only
+// read: nothing of the song is played yet.
 DUH *readQuick(const unsigned char *image, unsigned long length) {
   DUMBFILE *file = dumbfile_open_memory(reinterpret_cast<const char *>(image),
                                         static_cast<long>(length));
   if (!file) return nullptr;
-  DUH *module;
-  if (length >= 4 && std::memcmp(image, "IMPM", 4) == 0)
-    module = dumb_read_it_quick(file);
-  else if (length >= 17 && std::memcmp(image, "Extended Module: ", 17) == 0)
-    module = dumb_read_xm_quick(file);
-  else if (length >= 48 && std::memcmp(image + 44, "SCRM", 4) == 0)
-    module = dumb_read_s3m_quick(file);
-  else
-    module = dumb_read_mod_quick(file);
+  DUH *module = nullptr;
+  switch (KSoundModuleScan::formatOf(image, length)) {
+    case KSoundModuleScan::Format::it: module = dumb_read_it_quick(file); break;
+    case KSoundModuleScan::Format::xm: module = dumb_read_xm_quick(file); break;
+    case KSoundModuleScan::Format::s3m: module = dumb_read_s3m_quick(file); break;
+    case KSoundModuleScan::Format::mod: module = dumb_read_mod_quick(file); break;
+  }
   dumbfile_close(file);
   return module;
 }
@@ -47,6 +43,7 @@ void playThrough(DUH_SIGRENDERER *probe) {
 }  // namespace
 
 DUH *KSoundModuleDecode::read(const unsigned char *image, unsigned long length) {
+  if (!KSoundModuleScan::samplesFit(image, length)) return nullptr;
   struct Read {
     const unsigned char *image;
     unsigned long length;

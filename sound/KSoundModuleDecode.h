@@ -8,8 +8,9 @@
 namespace KSoundModuleDecode {
 
 // Reads a module from a file image (DUMB copies what it needs) and plays it through once,
-// silently, to where it first loops, as DUMB's own readers do to measure it. A module that
-// cannot be read, or that faults while read or played through, gives none.
+// silently, to where it first loops, as DUMB's own readers do to measure it. A module whose
+// samples cannot be in the file (KSoundModuleScan), that cannot be read, or that faults
+// while read or played through, gives none.
 DUH *read(const unsigned char *image, unsigned long length);
 
 // A 2-channel renderer at that order (dumb_it_start_at_order); none when DUMB cannot start

@@ -10,6 +10,7 @@
 #include "KSoundModuleDecode.h"
 #include "child_process.h"
 #include "module_fixture.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ std::string childOutcome(int status) {
     case 4: return "the good module played silence";
     case 5: return "the faulting renderer reported success";
     case 6: return "a good renderer after the fault rendered silence";
+    case 7: return "the child's memory could not be limited or measured";
+    case 8: return "the failed load and the good one had more than 64 MiB resident";
     default: return "exit " + std::to_string(WEXITSTATUS(status));
   }
 }
@@ -116,28 +119,22 @@ class FaultingModule : public Module {
                                 dir.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
-};
 
-TEST_F(FaultingModule, FailsToLoadAndAGoodModuleThenLoadsAndPlays) {
-  for (const char *name : {"tempo0.it", "tempo0.s3m"}) {
-    SCOPED_TRACE(name);
-    const std::string faulting = dir / name;
-    const std::string good = moduleFile("good.mod", {0});
-    const int status = waitStatusOfChild([&] {
-      KSound sound;
-      if (sound.loadModule(faulting.c_str())) return 1;
-      if (KSoundInspector::module(sound) || KSoundInspector::renderer(sound) ||
-          KSoundInspector::buffer(sound))
-        return 2;
-      if (!sound.loadModule(good.c_str())) return 3;
-      sound.playStream(true);
-      if (!pullHalfAndWaitForRefill(sound) || silent(half(sound, 0))) return 4;
-      return 0;
-    });
-    EXPECT_EQ(childOutcome(status), "ok");
+  // For a child: the hostile module fails to load and leaves the sound empty, then the good
+  // one loads and plays; the result says which step failed, as childOutcome reads it.
+  static int failsAndTheGoodOnePlays(const std::string &hostile, const std::string &good) {
+    KSound sound;
+    if (sound.loadModule(hostile.c_str())) return 1;
+    if (KSoundInspector::module(sound) || KSoundInspector::renderer(sound) ||
+        KSoundInspector::buffer(sound))
+      return 2;
+    if (!sound.loadModule(good.c_str())) return 3;
+    sound.playStream(true);
+    if (!pullHalfAndWaitForRefill(sound) || silent(half(sound, 0))) return 4;
+    return 0;
   }
-  // The same modules with a real tempo load and play: only the tempo is at fault.
-  for (const char *name : {"square.it", "square.s3m"}) {
+
+  void expectLoadsAndPlays(const char *name) {
     SCOPED_TRACE(name);
     KSound sound;
     ASSERT_TRUE(sound.loadModule((dir / name).c_str()));
@@ -145,6 +142,62 @@ TEST_F(FaultingModule, FailsToLoadAndAGoodModuleThenLoadsAndPlays) {
     ASSERT_TRUE(pullHalfAndWaitForRefill(sound));
     EXPECT_FALSE(silent(half(sound, 0)));
   }
+};
+
+TEST_F(FaultingModule, FailsToLoadAndAGoodModuleThenLoadsAndPlays) {
+  for (const char *name : {"tempo0.it", "tempo0.s3m"}) {
+    SCOPED_TRACE(name);
+    const std::string faulting = dir / name;
+    const std::string good = moduleFile("good.mod", {0});
+    const int status = waitStatusOfChild([&] { return failsAndTheGoodOnePlays(faulting, good); });
+    EXPECT_EQ(childOutcome(status), "ok");
+  }
+  // The same modules with a real tempo load and play: only the tempo is at fault.
+  for (const char *name : {"square.it", "square.s3m"}) expectLoadsAndPlays(name);
+}
+
+// Modules whose sample headers claim far more data than the file holds, and one that DUMB
+// cannot read without writing through an unset pointer, each beside a good module of its
+// format. DUMB would allocate and write what the header claims; the load must fail without
+// that, and the good module then load and play. Each runs in a child that may map at most
+// 1 GiB more than it has, so that a reader that trusts the header fails there (by a failed
+// allocation or by the peak it leaves) instead of taking the machine.
+TEST_F(FaultingModule, HostileModulesFailToLoadWithoutTakingTheirMemory) {
+  struct Case {
+    const char *hostile;
+    const char *good;
+  };
+  const Case cases[] = {
+      {"huge.s3m", "square.s3m"},        {"large.s3m", "square.s3m"},
+      {"huge.it", "square.it"},          {"large.it", "square.it"},
+      {"large-packed.it", "square.it"},  {"packed-stereo.it", "square.it"},
+      {"packed-cap.it", "square.it"},    {"huge.xm", "square.xm"},
+      {"large.xm", "square.xm"},         {"flt8.mod", "good.mod"},
+  };
+  // An 8-channel Startrekker tag, on which DUMB writes through an unset pointer.
+  Bytes startrekker = modfixture::makeModule(8, {0});
+  std::memcpy(startrekker.data() + 1080, "FLT8", 4);
+  oggfixture::writeFile(dir / "flt8.mod", startrekker);
+  moduleFile("good.mod", {0});
+  constexpr long long kMiB = 1 << 20;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.hostile);
+    const std::string hostile = dir / c.hostile, good = dir / c.good;
+    const int status = waitStatusOfChild([&] {
+      if (!processmemory::limitAddressSpaceToMore(1024 * kMiB)) return 7;
+      const long long resident = processmemory::statusBytes("VmRSS");
+      if (resident < 0 || !processmemory::resetPeakResident()) return 7;
+      const int outcome = failsAndTheGoodOnePlays(hostile, good);
+      const long long peak = processmemory::statusBytes("VmHWM");
+      if (outcome != 0) return outcome;
+      if (peak < 0) return 7;
+      return peak - resident > 64 * kMiB ? 8 : 0;
+    });
+    EXPECT_EQ(childOutcome(status), "ok");
+  }
+  // A looped sample is kept only to its loop's end: what its header claims past the loop
+  // need not be in the file.
+  for (const char *name : {"loop-cut.it", "loop-cut.s3m"}) expectLoadsAndPlays(name);
 }
 
 // Rendering is guarded too: a renderer made straight from the quick reader, which does not
