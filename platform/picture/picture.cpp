@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "picture_decoders.h"
+#include "system/regularfile.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ bool tryFormat(PictureFormat format, const std::uint8_t *data, std::size_t size,
 std::vector<std::uint8_t> readWholeFile(const char *filename) {
   std::vector<std::uint8_t> bytes;
   if (filename == nullptr) return bytes;
-  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(filename, "rb"), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(openRegularFile(filename), &std::fclose);
   if (!file) return bytes;
   std::uint8_t chunk[65536];
   std::size_t got;
