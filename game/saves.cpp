@@ -3,11 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "KMiscTools.h"
 #include "savefile.h"
+#include "system/regularfile.h"
 
 namespace {
 
@@ -20,6 +24,10 @@ bool saveFailureShown = false;
 
 // The save files whose last write of this session failed.
 std::set<std::string> unsavedFiles;
+
+// The save files that are there but could not be read, with the reason: none of them is
+// written over in this session.
+std::map<std::string, int> filesLeftAlone;
 
 bool holdsEverySaveName(const std::string &folder) {
   return folder.size() + 1 + kLongestSaveName <= kLongestPath;
@@ -51,7 +59,54 @@ void tellSaveFailed(const char *what, const std::string &folder, int error) {
   KMiscTools::messageBox("Zarnik", text);
 }
 
+void tellLeftAlone(const char *what, const char *path, int error) {
+  // The open refuses what is no regular file with EINVAL, whose own text says nothing.
+  const char *reason = error == EINVAL ? "it is not a regular file" : std::strerror(error);
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "Zarnik could not read %s in %s: %s. That file will be left alone: nothing "
+                "is saved over it while the game runs.",
+                what, path, reason);
+  KMiscTools::messageBox("Zarnik", text);
+}
+
+// Reads up to size bytes from the file's start into bytes; false with errno.
+bool readStart(std::FILE *file, std::vector<unsigned char> &bytes, std::size_t size) {
+  bytes.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const std::size_t n = std::fread(bytes.data() + got, 1, size - got, file);
+    got += n;
+    if (n > 0) continue;
+    if (!std::ferror(file)) break;
+    if (errno != EINTR) return false;
+    std::clearerr(file);
+  }
+  bytes.resize(got);
+  return true;
+}
+
 }  // namespace
+
+bool readSaveFile(const char *what, const char *name, void *data, std::size_t size) {
+  if (saveFileLeftAlone(name)) return false;
+  char path[kLongestPath + 1];
+  if (!buildSavePath(name, path, sizeof path)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(platform::openRegularFile(path),
+                                                        &std::fclose);
+  std::vector<unsigned char> bytes;
+  if (file && readStart(file.get(), bytes, size)) {
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    return true;
+  }
+  const int error = errno;
+  if (error == ENOENT) return false;
+  filesLeftAlone[name] = error;
+  tellLeftAlone(what, path, error);
+  return false;
+}
+
+bool saveFileLeftAlone(const char *name) { return filesLeftAlone.count(name) != 0; }
 
 bool buildSavePath(const char *name, char *destFile, std::size_t size) {
   const std::string folder = saveFolder();
@@ -70,6 +125,11 @@ bool buildSavePath(const char *name, char *destFile, std::size_t size) {
 }
 
 bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size) {
+  if (const auto leftAlone = filesLeftAlone.find(name); leftAlone != filesLeftAlone.end()) {
+    unsavedFiles.insert(name);
+    errno = leftAlone->second;
+    return false;
+  }
   char destFile[kLongestPath + 1];
   if (buildSavePath(name, destFile, sizeof destFile) &&
       saveFileAtomically(destFile, data, size)) {
@@ -90,4 +150,5 @@ bool everySaveWritten() { return unsavedFiles.empty(); }
 void forgetSaveFailures() {
   saveFailureShown = false;
   unsavedFiles.clear();
+  filesLeftAlone.clear();
 }

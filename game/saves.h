@@ -12,13 +12,27 @@
 // fits: then the file is neither read nor written.
 bool buildSavePath(const char *name, char *destFile, std::size_t size);
 
+// Reads the save file name: its first size bytes, or all it holds when it is shorter,
+// replace the start of data. Returns whether it was read; when not, data is unchanged.
+// Only a missing file counts as no file, and is passed over in silence. A file that is
+// there but cannot be read whole (no permission, an I/O error, a folder or anything else
+// that is no regular file) is left alone for the rest of the session: one message box
+// says so, and writeSaveFile writes nothing over it.
+bool readSaveFile(const char *what, const char *name, void *data, std::size_t size);
+
+// Whether the save file name is left alone for this session (see readSaveFile).
+bool saveFileLeftAlone(const char *name);
+
 // Writes the save file name (see saveFileAtomically). When that fails, the first failure
 // of the session shows a message box naming what was lost ("the drawings"), the folder
-// and the reason; later failures show none. Returns whether the file was written.
+// and the reason; later failures show none. Returns whether the file was written. A file
+// left alone is not written and shows no box: false, errno the reason it could not be
+// read.
 bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size);
 
 // Whether the last write of every save file of this session succeeded.
 bool everySaveWritten();
 
-// A new session's count of message boxes: the next failure shows one again.
+// A new session's count of message boxes: the next failure shows one again, and no file
+// is left alone any more.
 void forgetSaveFailures();
