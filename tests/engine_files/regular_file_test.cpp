@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "../sound_module/module_fixture.h"
 #include "../sound_stream/ogg_fixture.h"
@@ -165,19 +164,17 @@ TEST_F(FileKinds, EveryReaderTakesWhatIsNoRegularFileForAMissingFile) {
   for (const ReaderCase &reader : readers) {
     SCOPED_TRACE(reader.what);
     lay(reader.name, reader.makeRegular);
-    std::vector<int> outcomes;
+    int outcomes[5];
     for (Kind kind : {kRegular, kMissing, kFifo, kFolder, kLinkToFifo}) {
-      SCOPED_TRACE(kKindNames[kind]);
       const std::string path = at(kind, reader.name);
-      const int outcome = resultOfChildWithin(
+      outcomes[kind] = resultOfChildWithin(
           [&] {
             platform::testseam::pullSoundByHand(true);
             platform::testseam::captureMessageBoxes(true);
             return reader.read(path);
           },
           kSecondsToReturn);
-      ASSERT_GE(outcome, 0) << "the read did not return";
-      outcomes.push_back(outcome);
+      EXPECT_GE(outcomes[kind], 0) << kKindNames[kind] << ": the read did not return";
     }
     EXPECT_EQ(outcomes[kRegular] % 2, 1) << "a regular file is read";
     EXPECT_EQ(outcomes[kMissing] % 2, 0);
