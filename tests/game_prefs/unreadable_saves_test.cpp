@@ -166,6 +166,22 @@ TEST_F(UnreadableSave, WhatIsNoReadableFileIsLeftAloneForTheSession) {
       EXPECT_EQ(failed, 0) << (failed < 0 ? "it blocked" : "check " + std::to_string(failed));
     }
   }
+  // Beside them, a missing file is none: no box, and the save writes it.
+  for (const SaveFileCase &file : kSaveFiles) {
+    SCOPED_TRACE(std::string(file.name) + " is missing");
+    clearDocuments();
+    platform::testseam::captureMessageBoxes(true);
+    platform::testseam::clearMessageBoxes();
+    forgetSaveFailures();
+    fillMemory(file);
+    const std::vector<unsigned char> untouched = memoryOf(file);
+    file.load();
+    EXPECT_EQ(memoryOf(file), untouched);
+    EXPECT_FALSE(saveFileLeftAlone(file.name));
+    EXPECT_TRUE(file.save());
+    EXPECT_EQ(fs::file_size(documents_ / file.name), file.size);
+    EXPECT_TRUE(platform::testseam::messageBoxes().empty());
+  }
 }
 
 TEST_F(UnreadableSave, AFileThatMayNotBeReadIsLeftAloneThoughItMayBeWritten) {
@@ -197,24 +213,6 @@ TEST_F(UnreadableSave, AFileThatMayNotBeReadIsLeftAloneThoughItMayBeWritten) {
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(file.size, '\x05'));
-  }
-}
-
-TEST_F(UnreadableSave, AMissingFileIsNoneAndIsWritten) {
-  for (const SaveFileCase &file : kSaveFiles) {
-    SCOPED_TRACE(file.name);
-    clearDocuments();
-    platform::testseam::captureMessageBoxes(true);
-    platform::testseam::clearMessageBoxes();
-    forgetSaveFailures();
-    fillMemory(file);
-    const std::vector<unsigned char> untouched = memoryOf(file);
-    file.load();
-    EXPECT_EQ(memoryOf(file), untouched);
-    EXPECT_FALSE(saveFileLeftAlone(file.name));
-    EXPECT_TRUE(file.save());
-    EXPECT_EQ(fs::file_size(documents_ / file.name), file.size);
-    EXPECT_TRUE(platform::testseam::messageBoxes().empty());
   }
 }
 
