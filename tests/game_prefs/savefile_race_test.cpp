@@ -3,7 +3,6 @@
 // temporary files made without a name and, as where a file system has none, with one.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -138,10 +137,9 @@ protected:
 TEST_P(SaveRace, OnDisk) {
   // The build's own file system, a disk of the machine's (the system's temporary folder
   // may be a tmpfs).
-  std::string folder = std::string(TEST_BINARY_DIR) + "/save-race-XXXXXX";
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  race(folder);
-  std::filesystem::remove_all(folder);
+  TempFolder folder{"save-race", TEST_BINARY_DIR};
+  ASSERT_TRUE(folder.ok());
+  race(folder.path());
 }
 
 TEST_P(SaveRace, OnTmpfs) {
