@@ -42,3 +42,13 @@ e2e_quit_through_boxes() {
   done
   e2e_wait_exit
 }
+
+# e2e_wait_past_box DESCRIPTION COMMAND...: waits until COMMAND succeeds, failing at once
+# if another box is shown instead.
+e2e_wait_past_box() {
+  local what=$1
+  shift
+  e2e_wait_for "$what" e2e_shown_or_box "$@"
+  if ! "$@" && e2e_box_shown; then fail "another box was shown instead of $what"; fi
+}
+e2e_shown_or_box() { "$@" || e2e_box_shown; }

@@ -38,7 +38,7 @@ e2e_wait_for "the title menu" e2e_menu_shown
 # The board: its box on opening, then it plays.
 e2e_hold_click 165 220 "the drawings' box" e2e_box_shown
 e2e_close_box
-e2e_wait_for "the board" board_shown
+e2e_wait_past_box "the board" board_shown
 cell_empty 5 10 || fail "the board did not open blank"
 e2e_hold_click $((70 + 16 * 5 + 14)) $((37 + 16 * 10 + 14)) "a cell to be painted" cell_painted 5 10
 e2e_move 600 200
@@ -48,7 +48,7 @@ e2e_box_shown && fail "leaving the board showed a box"
 # The workshop: its box on opening, then it steps to another monster.
 e2e_hold_click 500 232 "the monsters' box" e2e_box_shown
 e2e_close_box
-e2e_wait_for "the workshop" workshop_shown
+e2e_wait_past_box "the workshop" workshop_shown
 e2e_move 300 20
 monster1=$(e2e_shot)
 e2e_tap_until 620 30 "monster 2 (next arrow)" e2e_changed_from "$monster1" "$BODY"

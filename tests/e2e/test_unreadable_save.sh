@@ -38,8 +38,8 @@ e2e_wait_for "the title menu" e2e_menu_shown
 
 e2e_hold_click 165 220 "the drawings' box" e2e_box_shown
 e2e_close_box
-e2e_wait_for "the board" board_shown
-for cell in "0 0" "5 10" "20 15"; do
+e2e_wait_past_box "the board" board_shown
+for cell in "15 5" "5 10" "20 15"; do
   cell_empty $cell || fail "cell ($cell) is not blank"
 done
 e2e_hold_keys Escape "the title menu" e2e_menu_shown
