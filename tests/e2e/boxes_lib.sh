@@ -15,11 +15,17 @@ e2e_box_shown() {
 }
 e2e_box_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
-# e2e_close_box: closes the box that is shown.
+# e2e_close_box: closes the box that is shown. The window manager may then leave the
+# focus elsewhere than on the game, which waits while it is not in front: the game's
+# window is brought back in front, as the player would click it.
 e2e_close_box() {
   local box=$BOX
   e2e_until_after "xdotool key --window $box Return" "the box to be closed" e2e_box_gone "$box"
+  if [ -n "$GAME_WINDOW" ]; then
+    e2e_until_after "xdotool windowactivate $GAME_WINDOW" "the game in front" e2e_game_in_front
+  fi
 }
+e2e_game_in_front() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$GAME_WINDOW" ]; }
 
 # e2e_wait_box DESCRIPTION: waits for a box and closes it.
 e2e_wait_box() {

@@ -23,10 +23,11 @@ board_shown() { e2e_shows 280x39+90+406 "$BACK"; }
 cell_empty() { e2e_shows 8x8+$((70 + 16 * $1 + 4))+$((37 + 16 * $2 + 4)) "$BACK"; }
 
 e2e_start_x
-# Root reads any file: the game runs as nobody, in a home of its own.
+# Root reads any file: the game runs as nobody, in a home of its own. The private X
+# server asks for no authority, and the one the caller's may name is root's alone.
 RUN_AS=()
 if [ "$(id -u)" -eq 0 ]; then
-  RUN_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  RUN_AS=(env -u XAUTHORITY setpriv --reuid=65534 --regid=65534 --clear-groups)
   chmod 0755 "$E2E_WORK"
   chown -R 65534:65534 "$HOME"
 fi
