@@ -15,17 +15,23 @@ e2e_box_shown() {
 }
 e2e_box_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
-# e2e_close_box: closes the box that is shown. The window manager may then leave the
-# focus elsewhere than on the game, which waits while it is not in front: the game's
-# window is brought back in front, as the player would click it.
+# e2e_close_box: closes the box that is shown, and brings the game back in front.
 e2e_close_box() {
   local box=$BOX
   e2e_until_after "xdotool key --window $box Return" "the box to be closed" e2e_box_gone "$box"
   if [ -n "$GAME_WINDOW" ]; then
-    e2e_until_after "xdotool windowactivate $GAME_WINDOW" "the game in front" e2e_game_in_front
+    e2e_until_after e2e_bring_front "the game in front" e2e_game_in_front
   fi
 }
-e2e_game_in_front() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$GAME_WINDOW" ]; }
+
+# Once a box is gone the window manager may leave the keyboard focus elsewhere than on
+# the game, which then waits for it: the game's window is brought back in front, as the
+# player would click it.
+e2e_game_in_front() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$GAME_WINDOW" ]; }
+e2e_bring_front() {
+  xdotool windowactivate "$GAME_WINDOW" 2>/dev/null || true
+  xdotool windowfocus "$GAME_WINDOW" 2>/dev/null || true
+}
 
 # e2e_wait_box DESCRIPTION: waits for a box and closes it.
 e2e_wait_box() {
@@ -49,12 +55,17 @@ e2e_quit_through_boxes() {
   e2e_wait_exit
 }
 
-# e2e_wait_past_box DESCRIPTION COMMAND...: waits until COMMAND succeeds, failing at once
-# if another box is shown instead.
+# e2e_wait_past_box DESCRIPTION COMMAND...: after a box, waits until COMMAND succeeds,
+# keeping the game in front, and fails at once if another box is shown instead.
 e2e_wait_past_box() {
   local what=$1
   shift
   e2e_wait_for "$what" e2e_shown_or_box "$@"
   if ! "$@" && e2e_box_shown; then fail "another box was shown instead of $what"; fi
 }
-e2e_shown_or_box() { "$@" || e2e_box_shown; }
+e2e_shown_or_box() {
+  "$@" && return 0
+  e2e_box_shown && return 0
+  e2e_game_in_front || e2e_bring_front
+  return 1
+}
