@@ -67,14 +67,7 @@ bool inClearHover(int mx, int my) { return 2 <= mx && mx <= 68 && 420 <= my && m
 static_assert(sizeof(sGrid) == kCellsPerPage * 4, "a page is its cells and nothing else");
 static_assert(sizeof allGrids == 26880, "the save file is the pages as they lie in memory");
 
-void loadGrids() {
-  char destFile[512];
-  if (!buildSavePath(kSaveName, destFile, sizeof destFile)) return;
-  std::FILE *f = std::fopen(destFile, "rb");
-  if (!f) return;
-  std::fread(allGrids, 1, sizeof allGrids, f);
-  std::fclose(f);
-}
+void loadGrids() { readSaveFile("the drawings", kSaveName, allGrids, sizeof allGrids); }
 
 bool saveGrids(SaveNotice notice) {
   return writeSaveFile("the drawings", kSaveName, allGrids, sizeof allGrids, notice);

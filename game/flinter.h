@@ -41,7 +41,8 @@ void closeFlinter(sFlinterScreen &screen);
 
 // The save file "flinter.dat" in the documents folder: loadGrids reads up to the size of
 // all pages from the file's start over allGrids (a short file replaces only what it
-// holds); saveGrids writes all pages and tells whether they were written.
+// holds; one that is there but cannot be read is left alone, see readSaveFile);
+// saveGrids writes all pages and tells whether they were written.
 void loadGrids();
 bool saveGrids(SaveNotice notice = SaveNotice::FirstFailureBox);
 

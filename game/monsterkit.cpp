@@ -86,14 +86,7 @@ void loadMonster(std::int32_t id) {
   readMonsterKit(KMiscTools::makeFilePath(monstername));
 }
 
-void loadMonsters() {
-  char destFile[500];
-  if (!buildSavePath(kSaveName, destFile, sizeof destFile)) return;
-  std::FILE *f = std::fopen(destFile, "rb");
-  if (!f) return;
-  std::fread(allMonsters, 1, sizeof allMonsters, f);
-  std::fclose(f);
-}
+void loadMonsters() { readSaveFile("the monsters", kSaveName, allMonsters, sizeof allMonsters); }
 
 bool saveMonsters(SaveNotice notice) {
   return writeSaveFile("the monsters", kSaveName, allMonsters, sizeof allMonsters, notice);

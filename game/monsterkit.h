@@ -41,7 +41,7 @@ extern KGraphic *surf_monster;
 
 // Re-reads the count of monsters, then loads monster id's sheet, kit and body.
 void loadMonster(std::int32_t id);
-// Reads the monsters file over allMonsters, when it can be opened.
+// Reads the monsters file over allMonsters, when it can be read (see readSaveFile).
 void loadMonsters();
 // Writes allMonsters to the monsters file. When that fails the old file stays whole, the
 // player is told (once a session), and the result is false.

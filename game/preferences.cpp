@@ -1,7 +1,5 @@
 #include "preferences.h"
 
-#include <cstdio>
-
 #include "KSound.h"
 #include "saves.h"
 
@@ -37,13 +35,7 @@ void doVolume() {
 }
 
 void loadPrefs() {
-  char destFile[500];
-  if (buildSavePath("zarnik.prf", destFile, sizeof destFile)) {
-    if (std::FILE *file = std::fopen(destFile, "rb")) {
-      std::fread(&preferences, 1, sizeof preferences, file);
-      std::fclose(file);
-    }
-  }
+  readSaveFile("the settings", "zarnik.prf", &preferences, sizeof preferences);
   doVolume();
 }
 

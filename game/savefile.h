@@ -12,7 +12,9 @@
 // - The new file keeps the permissions (and, where allowed, the owner) of the one it
 //   replaces.
 // - Temporary files of earlier saves of the same file that were stopped before their
-//   rename are removed first; nothing else in the folder is touched.
+//   rename are removed first; nothing else in the folder is touched. A save running at the
+//   same time, in this process or another, keeps its own temporary file locked as in use
+//   until its rename, so no save fails because of another.
 // - A file-size limit makes the write fail instead of stopping the program.
 //
 // Returns false on any failure, with errno saying why; the file then holds what it held
@@ -22,3 +24,7 @@ bool saveFileAtomically(const char *path, const void *data, std::size_t size);
 // For tests: hook(temporaryPath) runs just before the temporary file is renamed over the
 // file, while it is complete and still locked as in use. Null: none.
 void setBeforeRenameHook(void (*hook)(const char *temporaryPath));
+
+// For tests: false makes saves skip the temporary file without a name (O_TMPFILE, named
+// once locked) and make a named one at once, as they do on a file system without them.
+void useUnnamedTemporaryFiles(bool allowed);

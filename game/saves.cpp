@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "KMiscTools.h"
 #include "savefile.h"
+#include "system/regularfile.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ struct SaveFailure {
 
 // The save files whose last write of this session failed, by name.
 std::map<std::string, SaveFailure> unsavedFiles;
+
+// The save files that are there but could not be read, with the reason: none of them is
+// written over in this session.
+std::map<std::string, int> filesLeftAlone;
 
 bool holdsEverySaveName(const std::string &folder) {
   return folder.size() + 1 + kLongestSaveName <= kLongestPath;
@@ -60,11 +66,37 @@ void tellSaveFailed(const SaveFailure &failure) {
   KMiscTools::messageBox("Zarnik", text);
 }
 
-// Whether the message at quit names the work of this failed save file.
-bool toldAsNotKept(const std::string &name) {
-  (void)name;
+void tellLeftAlone(const char *what, const char *path, int error) {
+  // The open refuses what is no regular file with EINVAL, whose own text says nothing.
+  const char *reason = error == EINVAL ? "it is not a regular file" : std::strerror(error);
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "Zarnik could not read %s in %s: %s. That file will be left alone: nothing "
+                "is saved over it while the game runs.",
+                what, path, reason);
+  KMiscTools::messageBox("Zarnik", text);
+}
+
+// Reads up to size bytes from the file's start into bytes; false with errno.
+bool readStart(std::FILE *file, std::vector<unsigned char> &bytes, std::size_t size) {
+  bytes.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const std::size_t n = std::fread(bytes.data() + got, 1, size - got, file);
+    got += n;
+    if (n > 0) continue;
+    if (!std::ferror(file)) break;
+    if (errno != EINTR) return false;
+    std::clearerr(file);
+  }
+  bytes.resize(got);
   return true;
 }
+
+
+// Whether the message at quit names the work of this failed save file.
+// A file left alone was told when it could not be read.
+bool toldAsNotKept(const std::string &name) { return !saveFileLeftAlone(name.c_str()); }
 
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string> &items) {
@@ -92,6 +124,26 @@ std::string workNotKept() {
 
 }  // namespace
 
+bool readSaveFile(const char *what, const char *name, void *data, std::size_t size) {
+  if (saveFileLeftAlone(name)) return false;
+  char path[kLongestPath + 1];
+  if (!buildSavePath(name, path, sizeof path)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(platform::openRegularFile(path),
+                                                        &std::fclose);
+  std::vector<unsigned char> bytes;
+  if (file && readStart(file.get(), bytes, size)) {
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    return true;
+  }
+  const int error = errno;
+  if (error == ENOENT) return false;
+  filesLeftAlone[name] = error;
+  tellLeftAlone(what, path, error);
+  return false;
+}
+
+bool saveFileLeftAlone(const char *name) { return filesLeftAlone.count(name) != 0; }
+
 bool buildSavePath(const char *name, char *destFile, std::size_t size) {
   const std::string folder = saveFolder();
   std::string path;
@@ -110,6 +162,14 @@ bool buildSavePath(const char *name, char *destFile, std::size_t size) {
 
 bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size,
                    SaveNotice notice) {
+  if (const auto leftAlone = filesLeftAlone.find(name); leftAlone != filesLeftAlone.end()) {
+    SaveFailure failure;
+    failure.what = what;
+    failure.error = leftAlone->second;
+    unsavedFiles[name] = failure;
+    errno = leftAlone->second;
+    return false;
+  }
   char destFile[kLongestPath + 1];
   if (buildSavePath(name, destFile, sizeof destFile) &&
       saveFileAtomically(destFile, data, size)) {
@@ -141,4 +201,5 @@ void tellWorkNotKept(bool onDisplay) {
 void forgetSaveFailures() {
   saveFailureShown = false;
   unsavedFiles.clear();
+  filesLeftAlone.clear();
 }

@@ -12,6 +12,17 @@
 // fits: then the file is neither read nor written.
 bool buildSavePath(const char *name, char *destFile, std::size_t size);
 
+// Reads the save file name: its first size bytes, or all it holds when it is shorter,
+// replace the start of data. Returns whether it was read; when not, data is unchanged.
+// Only a missing file counts as no file, and is passed over in silence. A file that is
+// there but cannot be read whole (no permission, an I/O error, a folder or anything else
+// that is no regular file) is left alone for the rest of the session: one message box
+// says so, and writeSaveFile writes nothing over it.
+bool readSaveFile(const char *what, const char *name, void *data, std::size_t size);
+
+// Whether the save file name is left alone for this session (see readSaveFile).
+bool saveFileLeftAlone(const char *name);
+
 // How a failed write is told.
 enum class SaveNotice {
   FirstFailureBox,  // the session's first failure shows a message box, later ones none
@@ -20,7 +31,8 @@ enum class SaveNotice {
 
 // Writes the save file name (see saveFileAtomically). A failure is kept on record with
 // what was lost ("the drawings"), the folder and the reason until the file is written,
-// and told as notice says. Returns whether the file was written.
+// and told as notice says. Returns whether the file was written. A file left alone is
+// not written and shows no box: false, errno the reason it could not be read.
 bool writeSaveFile(const char *what, const char *name, const void *data, std::size_t size,
                    SaveNotice notice = SaveNotice::FirstFailureBox);
 
@@ -30,8 +42,9 @@ bool everySaveWritten();
 // Tells in one message what the last writes could not keep, where it was to go and why
 // ("Zarnik could not keep the drawings and the monsters in ...: Read-only file system"):
 // in a message box, or on standard error when onDisplay is false (the display is gone).
-// Nothing when every file was written.
+// Nothing when every file was written; a file left alone is not named again.
 void tellWorkNotKept(bool onDisplay);
 
-// A new session's count of message boxes: the next failure shows one again.
+// A new session's count of message boxes: the next failure shows one again, and no file
+// is left alone any more.
 void forgetSaveFailures();

@@ -9,6 +9,7 @@
 
 #include "KSound.h"
 #include "KSoundDecodeGuard.h"
+#include "system/regularfile.h"
 
 using namespace platform;
 
@@ -30,7 +31,7 @@ long readPcm(OggVorbis_File *decoder, unsigned char *into, unsigned long bytes) 
 
 // Opens a decoder on a file opened here; false (and the file closed) when it cannot.
 bool openDecoder(const char *filename, OggVorbis_File *decoder) {
-  FILE *file = std::fopen(filename, "rb");
+  FILE *file = platform::openRegularFile(filename);
   if (!file) return false;
   if (ov_open(file, decoder, nullptr, 0) != 0) {
     std::fclose(file);  // a decoder that did not open does not close its file
@@ -94,7 +95,7 @@ bool KSound::loadSample(const char *filename, int volume, bool looping, short co
 
 bool KSound::loadOggSample(const char *filename) {
   // First pass: the length of the decoded sound.
-  FILE *file = std::fopen(filename, "rb");
+  FILE *file = platform::openRegularFile(filename);
   if (!file) return false;
   unsigned long count = 0;
   OggVorbis_File decoder;
@@ -261,11 +262,11 @@ void KSound::restoreSample() {
 }
 
 unsigned long KSound::loadFileToRam(const char *filename) {
-  FILE *file = std::fopen(filename, "rb");
+  FILE *file = platform::openRegularFile(filename);
   if (!file) return kFileFailed;
   long length = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length < 0) {  // not a file that can be read whole (a folder, a pipe)
+  if (length < 0) {
     std::fclose(file);
     return kFileFailed;
   }

@@ -1,7 +1,5 @@
 #include "KIniReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+
+#include "system/regularfile.h"
 
 namespace {
 
@@ -23,10 +23,8 @@ const char *findText(const char *from, const char *end, const std::string &needl
   return std::search(from, end, needle.begin(), needle.end());
 }
 
-// The size of an open regular file; -1 when it has none the image can hold.
-long regularFileSize(std::FILE *file) {
-  struct stat info;
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+// The size of an open file; -1 when it has none the image can hold.
+long fileSize(std::FILE *file) {
   if (std::fseek(file, 0, SEEK_END) != 0) return -1;
   long size = std::ftell(file);
   if (size > INT32_MAX - 1) return -1;
@@ -51,9 +49,9 @@ bool KIniReader::setIni(const char *filename) {
   memIniLen = 0;
   if (!fits) return false;
 
-  std::FILE *file = std::fopen(iniFilename, "rb");
+  std::FILE *file = platform::openRegularFile(iniFilename);
   if (!file) return false;
-  long size = regularFileSize(file);
+  long size = fileSize(file);
   if (size <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
     std::fclose(file);
     return false;

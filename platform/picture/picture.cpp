@@ -1,6 +1,5 @@
 #include "picture.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "picture_decoders.h"
+#include "system/regularfile.h"
 
 namespace platform {
 
@@ -59,7 +59,7 @@ bool tryFormat(PictureFormat format, const std::uint8_t *data, std::size_t size,
 std::vector<std::uint8_t> readPictureFile(const char *filename) {
   std::vector<std::uint8_t> bytes;
   if (filename == nullptr) return bytes;
-  const int fd = ::open(filename, O_RDONLY | O_CLOEXEC);
+  const int fd = openRegularDescriptor(filename);
   if (fd < 0) return bytes;
   struct stat status {};
   if (::fstat(fd, &status) == 0 && status.st_size > 0 &&

@@ -8,13 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
+#include "regularfile.h"
 #include "testseam/testseam.h"
 #include "testseam/platformhooks.h"
 
@@ -41,14 +43,28 @@ std::string homeFolder() {
   return home ? home : "";
 }
 
+// The lines of a text file, without their line feeds; none when it is no regular file.
+std::vector<std::string> linesOf(const std::string &path) {
+  std::vector<std::string> lines;
+  std::FILE *file = openRegularFile(path.c_str());
+  if (!file) return lines;
+  char *line = nullptr;
+  std::size_t capacity = 0;
+  for (ssize_t length; (length = getline(&line, &capacity, file)) >= 0;) {
+    if (length > 0 && line[length - 1] == '\n') --length;
+    lines.emplace_back(line, std::size_t(length));
+  }
+  std::free(line);
+  std::fclose(file);
+  return lines;
+}
+
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs: "$HOME/..." or an absolute path.
 std::string documentsFromUserDirs() {
   const char *configHome = std::getenv("XDG_CONFIG_HOME");
   std::string config = configHome && *configHome ? configHome : homeFolder() + "/.config";
-  std::ifstream in(config + "/user-dirs.dirs");
-  std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=";
-  while (std::getline(in, line)) {
+  for (const std::string &line : linesOf(config + "/user-dirs.dirs")) {
     std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
     std::string value = line.substr(start + key.size());

@@ -1,5 +1,5 @@
-// A fresh folder under the system's temporary folder, removed with everything in it
-// when the object goes.
+// A fresh folder under the system's temporary folder (or under base), removed with
+// everything in it when the object goes.
 #pragma once
 
 #include <stdlib.h>
@@ -10,9 +10,9 @@
 
 class TempFolder {
 public:
-  explicit TempFolder(const char *prefix = "zarnik-test") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  explicit TempFolder(const char *prefix = "zarnik-test",
+                      const std::filesystem::path &base = std::filesystem::temp_directory_path()) {
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempFolder() {
