@@ -127,6 +127,18 @@ e2e_is_windowed() { ! e2e_is_fullscreen; }
 
 # ---- Input: presses are held until the game has seen them ----
 
+# e2e_press, e2e_release: the left button down or up. Each first notes how long the
+# recording is (E2E_PRESSED_AT, E2E_RELEASED_AT, in seconds): a sound that the press or the
+# release sets off lies after that point, however long the steps before it took.
+e2e_press() {
+  E2E_PRESSED_AT=$(e2e_audio_seconds)
+  xdotool mousedown 1
+}
+e2e_release() {
+  E2E_RELEASED_AT=$(e2e_audio_seconds)
+  xdotool mouseup 1 2>/dev/null || true
+}
+
 # e2e_geometry: the game window's client area on the screen, as "X Y WIDTH HEIGHT"
 # (from xwininfo: xdotool counts a frame's offset twice).
 e2e_geometry() {
@@ -182,21 +194,23 @@ e2e_hold_click() {
   local x=$1 y=$2 what=$3
   shift 3
   e2e_move "$x" "$y"
-  xdotool mousedown 1
+  e2e_press
   e2e_wait_for "$what" "$@"
-  xdotool mouseup 1 2>/dev/null || true
+  e2e_release
 }
 
 # e2e_until_after "ACTION [ARG...]" DESCRIPTION COMMAND...: runs a short action (a press,
-# a key tap), gives COMMAND a few seconds to succeed, and runs the action again only if it
-# did not, so an action the game missed is made again but one it saw is not.
+# a key tap), gives COMMAND a while to succeed (E2E_SETTLE seconds, long enough for a
+# loaded machine), and runs the action again only if it did not, so an action the game
+# missed is made again but one it saw is not.
+E2E_SETTLE=${E2E_SETTLE:-10}
 e2e_until_after() {
   local action=$1 what=$2
   shift 2
   local deadline=$((SECONDS + E2E_TIMEOUT)) settle
   while :; do
     $action
-    settle=$((SECONDS + 3))
+    settle=$((SECONDS + E2E_SETTLE))
     while [ "$SECONDS" -lt "$settle" ]; do
       "$@" && return 0
       sleep 0.05
@@ -205,12 +219,13 @@ e2e_until_after() {
   done
 }
 
-# e2e_tap X Y: a short press at (X, Y).
+# e2e_tap X Y: a short press at (X, Y), held for a dozen frames so that a game slowed down
+# by a loaded machine still sees it.
 e2e_tap() {
   e2e_move "$1" "$2"
-  xdotool mousedown 1
-  e2e_frames 6
-  xdotool mouseup 1
+  e2e_press
+  e2e_frames 12
+  e2e_release
 }
 
 # e2e_tap_until X Y DESCRIPTION COMMAND...: a short press at (X, Y), for screens that
@@ -228,14 +243,14 @@ e2e_drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 what=$5
   shift 5
   e2e_move "$x1" "$y1"
-  xdotool mousedown 1
+  e2e_press
   local step
   for step in 1 2 3 4; do
     e2e_move $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4))
     e2e_frames 2
   done
   e2e_wait_for "$what" "$@"
-  xdotool mouseup 1
+  e2e_release
 }
 
 # e2e_hold_keys "KEY..." DESCRIPTION COMMAND...: holds the keys until COMMAND succeeds.
