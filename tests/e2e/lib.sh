@@ -76,6 +76,7 @@ e2e_start_x() {
   E2E_XVFB_PID=$!
   e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
   export DISPLAY=:$(head -n1 "$fd_file")
+  e2e_wait_for "the X server to answer" e2e_x_answers
   if [ "$E2E_SCREEN" = 640x480 ]; then
     local theme=$HOME/.themes/zarnik-e2e/openbox-3
     mkdir -p "$theme"
@@ -87,13 +88,32 @@ e2e_start_x() {
   else
     cp /etc/xdg/openbox/rc.xml "$E2E_WORK/openbox.xml"
   fi
-  openbox --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
-  E2E_WM_PID=$!
+  e2e_start_wm
   e2e_wait_for "openbox to manage the screen" e2e_wm_running
   e2e_log "X server $DISPLAY ($E2E_SCREEN) with openbox"
 }
 
-e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_x_answers() {
+  kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(tail -n5 "$E2E_WORK/xvfb.log")"
+  xwininfo -root >/dev/null 2>&1
+}
+
+e2e_start_wm() {
+  openbox --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+}
+
+# openbox manages the screen. On a loaded machine it now and then fails to reach the X
+# server as it starts, and ends; it is then started again.
+e2e_wm_running() {
+  if ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+    e2e_log "openbox ended ($(tail -n1 "$E2E_WORK/openbox.log")); starting it again"
+    e2e_x_answers || true
+    e2e_start_wm
+    return 1
+  fi
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 
 # ---- The game ----
 
