@@ -101,19 +101,20 @@ def options_background(checked):
             gear(320, 58, 40), gear(372, 88, 20, "#9fd4ff"),
             # Two rounded panels behind the sliders.
             f'<rect x="14" y="118" width="440" height="58" rx="18" fill="url(#panel)" stroke="{INK}" stroke-width="3"/>',
-            f'<rect x="14" y="194" width="440" height="58" rx="18" fill="url(#panel)" stroke="{INK}" stroke-width="3"/>',
+            # The lower one ends above the full-screen box and its icon, clear of both.
+            f'<rect x="14" y="194" width="440" height="54" rx="18" fill="url(#panel)" stroke="{INK}" stroke-width="3"/>',
             # Upper band: sound effects (a drum), lower band: music (notes).
-            drum(28, 124), notes(40, 204, 42),
+            drum(28, 124), notes(42, 204, 38),
             speaker(98, 139, 18, 0), speaker(380, 131, 34, 3),
             speaker(98, 215, 18, 0), speaker(380, 207, 34, 3),
             track(147, "tr1"), track(223, "tr2"),
             # Check boxes: full screen and the print button.
-            screen_full(216, 248, 64), printer(218, 313, 60, face=True),
-            box(304, 250), box(304, 318),
+            screen_full(218, 253, 58), printer(218, 313, 60, face=True),
+            box(304, 253, 44), box(304, 318),
             back_arrow(599, 451),
             ]
     if checked:
-        body += [tick(304, 250, 50), tick(304, 317, 50)]
+        body += [tick(305, 252, 48), tick(304, 317, 50)]
     return document(640, 480, "\n".join(body), defs)
 
 
@@ -128,8 +129,8 @@ def drum(x, y):
             f'<ellipse cx="35" cy="24" rx="29" ry="8" fill="#fff7e8" stroke="{INK}" stroke-width="3"/></g>')
 
 
-def box(x, y):
-    return (f'<rect x="{x}" y="{y}" width="50" height="46" rx="8" fill="#ffffff" stroke="{INK}" '
+def box(x, y, h=46):
+    return (f'<rect x="{x}" y="{y}" width="50" height="{h}" rx="8" fill="#ffffff" stroke="{INK}" '
             'stroke-width="4"/>')
 
 
@@ -225,8 +226,12 @@ def workshop_background():
             f'<rect x="500" y="-12" width="152" height="86" rx="16" fill="#6a48c8" stroke="{INK}" stroke-width="3"/>',
             # The parts box on the left: letting go of a part over it puts it back.
             '<rect x="-10" y="-10" width="258" height="500" fill="url(#shelf)"/>', planks,
-            '<rect x="4" y="4" width="240" height="472" rx="16" fill="none" stroke="#ffffff" '
-            'stroke-width="4" stroke-dasharray="14 10" opacity="0.8"/>',
+            # Its dashed border steps around the clear button's corner, so that the button,
+            # enlarged and with its shadow under the pointer, never covers it.
+            '<path d="M20,4 H228 A16,16 0 0 1 244,20 V400 A10,10 0 0 1 234,410 H205 '
+            'A10,10 0 0 0 195,420 V466 A10,10 0 0 1 185,476 H20 A16,16 0 0 1 4,460 V20 '
+            'A16,16 0 0 1 20,4 Z" fill="none" stroke="#ffffff" stroke-width="4" '
+            'stroke-dasharray="14 10" opacity="0.8"/>',
             f'<path d="M249,0 V480" stroke="{INK}" stroke-width="4"/>',
             ]
     return document(640, 480, "\n".join(body), defs)

@@ -179,7 +179,9 @@ def plate():
 def button_sheet():
     items = [
         ((11, 110, 60, 57), badge(60, 57, "#8fe3ff", broom())),
-        ((88, 10, 79, 79), badge(79, 79, "#ffe9b0", printer(9, 8, 61))),
+        # The print button's badge is shorter than its rectangle: drawn at y 405, and
+        # enlarged under the pointer, it ends above the bottom of the screen.
+        ((88, 10, 79, 79), badge(79, 70, "#ffe9b0", printer(11, 6, 57))),
         ((177, 12, 67, 77), bin_drawing()),
         ((107, 105, 26, 69), arrow(26, 69, True)),
         ((133, 105, 72, 69), plate()),

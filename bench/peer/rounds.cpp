@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 namespace peer {
 namespace {
@@ -103,6 +104,28 @@ std::vector<std::uint32_t> readBackBuffer(int width, int height) {
       frame[std::size_t(y) * width + x] = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
     }
   return frame;
+}
+
+void clearBackBuffer(std::uint32_t colour) {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);  // the clear colour among them
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DITHER);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(float((colour >> 16) & 0xFF) / 255, float((colour >> 8) & 0xFF) / 255,
+               float(colour & 0xFF) / 255, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glPopAttrib();
+}
+
+std::uint32_t clearToAbsentColour(const std::vector<std::uint32_t> &frame) {
+  const std::unordered_set<std::uint32_t> held(frame.begin(), frame.end());
+  // Magenta first, then colours spread over the cube; each as the back buffer stores it,
+  // which at 16-bit colour is not the colour asked for.
+  for (std::uint32_t i = 0;; i++) {
+    clearBackBuffer((0xFF00FFu ^ (i * 2654435761u)) & 0xFFFFFFu);
+    const std::uint32_t stored = readBackBuffer(1, 1)[0];
+    if (!held.count(stored)) return stored;
+  }
 }
 
 std::size_t reportDifference(const char *label, const std::vector<std::uint32_t> &a,

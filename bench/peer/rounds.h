@@ -17,6 +17,14 @@ int runRounds(int argc, char **argv);
 // The current context's back buffer, top row first, 0xRRGGBB each.
 std::vector<std::uint32_t> readBackBuffer(int width, int height);
 
+// A colour, 0xRRGGBB as the current context's back buffer stores it, that no pixel of the
+// frame holds; the back buffer is left cleared to it.
+std::uint32_t clearToAbsentColour(const std::vector<std::uint32_t> &frame);
+
+// Clears the current context's back buffer to the colour (0xRRGGBB), leaving the
+// context's clear colour and other state as they were.
+void clearBackBuffer(std::uint32_t colour);
+
 // Prints how many pixels of b differ from a (0: the same picture) under the given label.
 std::size_t reportDifference(const char *label, const std::vector<std::uint32_t> &a,
                              const std::vector<std::uint32_t> &b);

@@ -59,8 +59,11 @@ SdlRendererPeer::SdlRendererPeer(const BlitList &blits, int width, int height)
   }
 
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  window_ = SDL_CreateWindow("renderer peer", 0, 0, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  int x = 0, y = 0;
+  if (engineWindow_) SDL_GetWindowPosition(engineWindow_, &x, &y);
+  window_ = SDL_CreateWindow("renderer peer", x, y, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  keepEngineFocus();
   const int driver = openGLDriver();
   if (window_ && driver >= 0) renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED);
   if (!renderer_) {
@@ -111,6 +114,26 @@ SdlRendererPeer::~SdlRendererPeer() {
 }
 
 void SdlRendererPeer::restoreEngineContext() { SDL_GL_MakeCurrent(engineWindow_, engineContext_); }
+
+void SdlRendererPeer::raise() {
+  if (!window_) return;
+  SDL_RaiseWindow(window_);
+  keepEngineFocus();
+}
+
+// The keyboard stays with the engine's window, which otherwise waits to be in front again
+// at its next frame.
+void SdlRendererPeer::keepEngineFocus() {
+  if (engineWindow_) SDL_SetWindowInputFocus(engineWindow_);
+}
+
+void SdlRendererPeer::clear(std::uint32_t colour) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  restoreEngineContext();
+}
 
 void SdlRendererPeer::drawAndFinish(bool present) {
   if (!renderer_) return;

@@ -1,5 +1,7 @@
 // For reference: the same blit list drawn through SDL_Renderer's OpenGL driver, in a
-// hidden window and OpenGL context of its own, with copies of the frame's textures.
+// shown window and OpenGL context of its own, with copies of the frame's textures. The
+// window lies where the engine's does; raise() puts it on top, so that it presents to a
+// visible window as the engine does.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +23,10 @@ class SdlRendererPeer {
   SdlRendererPeer &operator=(const SdlRendererPeer &) = delete;
 
   bool ok() const { return renderer_ != nullptr; }
+  // Puts the peer's window above the others; the keyboard focus stays with the engine's.
+  void raise();
+  // Clears the peer's frame to the colour (0xRRGGBB).
+  void clear(std::uint32_t colour);
   // Draws the list and then presents it, or waits for the renderer to finish; the
   // engine's context is current again afterwards.
   void drawAndFinish(bool present);
@@ -33,6 +39,7 @@ class SdlRendererPeer {
     std::vector<SDL_Vertex> vertices;  // two triangles
   };
   void restoreEngineContext();
+  void keepEngineFocus();
 
   SDL_Window *engineWindow_ = nullptr;
   SDL_GLContext engineContext_ = nullptr;

@@ -99,7 +99,7 @@ std::vector<Painted> paintedAreas() {
   // Outlined boxes: an edge on each of the four sides.
   const struct { const char *picture, *what; Rect box; } outlined[] = {
       {kTitle, "options plate", {206, 408, 424, 474}},
-      {kOptions, "full-screen box", {304, 250, 354, 296}},
+      {kOptions, "full-screen box", {304, 253, 354, 297}},
       {kOptions, "printing box", {304, 318, 354, 364}},
       {kBoard, "pen frame", {499, 413, 521, 435}},
   };

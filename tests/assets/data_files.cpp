@@ -64,6 +64,16 @@ double Picture::coverage(const Rect &r) const {
   return area > 0 ? static_cast<double>(solid) / area : 0.0;
 }
 
+Rect Picture::visibleBounds(const Rect &r) const {
+  Rect bounds{r.x2, r.y2, r.x1, r.y1};
+  for (int y = r.y1; y < r.y2; ++y)
+    for (int x = r.x1; x < r.x2; ++x)
+      if (alpha(x, y) != 0)
+        bounds = {std::min(bounds.x1, x), std::min(bounds.y1, y), std::max(bounds.x2, x + 1),
+                  std::max(bounds.y2, y + 1)};
+  return bounds.x1 < bounds.x2 ? bounds : Rect{r.x1, r.y1, r.x1, r.y1};
+}
+
 long Picture::visibleOutside(const Rect &r, const Rect *holes, int holeCount) const {
   long visible = 0;
   for (int y = std::max(r.y1, 0); y < std::min(r.y2, height()); ++y)

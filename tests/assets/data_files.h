@@ -37,6 +37,9 @@ public:
   const std::uint8_t *pixel(int x, int y) const;  // red, green, blue, alpha
   // Share of the pixels of r whose alpha is at least 128.
   double coverage(const Rect &r) const;
+  // The smallest rectangle holding every pixel of r with any alpha (empty at r's corner
+  // when none has).
+  Rect visibleBounds(const Rect &r) const;
   // Number of pixels of r with any alpha, skipping those inside any of the holes.
   long visibleOutside(const Rect &r, const Rect *holes, int holeCount) const;
   // Sizes of the pieces of r, largest first: groups of pixels with alpha at least 128 that

@@ -150,6 +150,81 @@ TEST(Options, CheckMarksFitSeamlesslyOverTheirBoxes) {
   }
 }
 
+// The slider panels' borders run unbroken: along each border's straight part, its rows and
+// the row on either side look the same everywhere (both backgrounds change only from top to
+// bottom), so no box or icon of the screen covers or touches them.
+TEST(Options, SliderPanelBordersRunClearOfTheBoxesAndIcons) {
+  Picture options(dataPath("gfx/options.bmp"));
+  ASSERT_TRUE(options.ok()) << options.error();
+  const int kLeft = 36, kRight = 432, kProbe = 150;  // inside the panels' rounded corners
+  for (const int nearY : {118, 176, 194, 248}) {
+    SCOPED_TRACE(nearY);
+    int top = -1, bottom = -1;  // the border's dark rows at the probe column
+    for (int y = nearY - 8; y <= nearY + 8; ++y) {
+      const std::uint8_t *px = options.pixel(kProbe, y);
+      if (0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2] < 90) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    ASSERT_GE(top, 0) << "no border near there";
+    std::string covered;
+    for (int y = top - 1; y <= bottom + 1 && covered.empty(); ++y)
+      for (int x = kLeft; x <= kRight && covered.empty(); ++x)
+        if (assets_test::colourDistance(options, x, y, options, kProbe, y) > 24)
+          covered = std::to_string(x) + ", " + std::to_string(y);
+    EXPECT_EQ(covered, "") << "something is drawn on the border of rows " << top << " to " << bottom;
+  }
+}
+
+// Where a control cut from the button sheet shows on the screen: the box of its visible
+// pixels, drawn with the source rectangle's top left at (x, y); enlarged by zoom, about
+// the centre of that place as the engine draws it (the quad's corner at minus half its
+// size, truncated), and widened by half a source pixel on each side for the filtering.
+Rect drawnRect(const Picture &sheet, const Rect &source, int x, int y, double zoom) {
+  const Rect v = sheet.visibleBounds(source);
+  const Rect asIs{x + v.x1 - source.x1, y + v.y1 - source.y1, x + v.x2 - source.x1, y + v.y2 - source.y1};
+  if (zoom == 1) return asIs;
+  const double cx = x + source.width() / 2.0, cy = y + source.height() / 2.0;
+  const int left = x + source.width() / 2, top = y + source.height() / 2;
+  return {int(std::floor(cx + (asIs.x1 - left - 0.5) * zoom)), int(std::floor(cy + (asIs.y1 - top - 0.5) * zoom)),
+          int(std::ceil(cx + (asIs.x2 - left + 0.5) * zoom)), int(std::ceil(cy + (asIs.y2 - top + 0.5) * zoom))};
+}
+
+// The print button at rest and enlarged under the pointer lies wholly on the screen.
+TEST(Workshop, PrintButtonStaysOnTheScreen) {
+  Picture sheet(dataPath("gfx/btns.tga"));
+  ASSERT_TRUE(sheet.ok()) << sheet.error();
+  const Rect print{88, 10, 167, 89};
+  for (const double zoom : {1.0, 1.1}) {
+    const Rect drawn = drawnRect(sheet, print, 286, 405, zoom);
+    EXPECT_TRUE(drawn.inside({0, 0, 640, 480})) << "zoom " << zoom << ": " << describe(drawn);
+  }
+}
+
+// The clear button at rest, enlarged under the pointer, and its shadow then, leave the parts
+// tray's dashed border alone: none of the border's pixels (the light dashes over the blue
+// shelf, left of the stage's edge) lies where they are drawn.
+TEST(Workshop, ClearButtonStaysOffTheTraysBorder) {
+  Picture sheet(dataPath("gfx/btns.tga")), back(dataPath("gfx/zibberback.bmp"));
+  ASSERT_TRUE(sheet.ok() && back.ok()) << sheet.error() << back.error();
+  auto border = [&](int x, int y) { return x < 249 && back.pixel(x, y)[0] > 150; };
+  long borderPixels = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 249; ++x) borderPixels += border(x, y);
+  ASSERT_GT(borderPixels, 2000) << "no dashed border around the tray";
+  const Rect clear{11, 110, 71, 167};
+  const struct { const char *what; int x, y; double zoom; } drawings[] = {
+      {"at rest", 202, 420, 1.0}, {"enlarged", 202, 420, 1.1}, {"its shadow", 205, 423, 1.1}};
+  for (const auto &d : drawings) {
+    const Rect drawn = drawnRect(sheet, clear, d.x, d.y, d.zoom);
+    long covered = 0;
+    for (int y = std::max(drawn.y1, 0); y < std::min(drawn.y2, 480); ++y)
+      for (int x = std::max(drawn.x1, 0); x < std::min(drawn.x2, 640); ++x) covered += border(x, y);
+    EXPECT_EQ(covered, 0) << d.what << ": " << describe(drawn);
+  }
+}
+
 TEST(Pens, TenClearlyDifferentColoursAndAnEraser) {
   double mean[11][3] = {};
   for (int pen = 0; pen <= 10; ++pen) {

@@ -40,6 +40,40 @@ e2e_tone_dominates() {
     fail "from ${1}s for ${2}s: $3 Hz at $a, $4 Hz at $b"
 }
 
+# e2e_tone_heard FROM LENGTH HZ OTHER_HZ: somewhere within that stretch of the recording,
+# for a quarter of a second, the tone HZ is heard (level above 0.002) at least three times
+# as loud as the tone OTHER_HZ: a short sound that starts at some point after FROM.
+e2e_tone_heard() {
+  local band
+  for band in "$3" "$4"; do
+    sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c 2 "$SDL_DISKAUDIOFILE" \
+      -t raw -e floating-point -b 32 -c 1 "$E2E_WORK/band-$band.raw" \
+      trim "$1" "$2" sinc "$((band - 60))-$((band + 60))" remix 1
+  done
+  python3 - "$E2E_WORK/band-$3.raw" "$E2E_WORK/band-$4.raw" "$E2E_AUDIO_RATE" <<'PY' ||
+import array, itertools, math, sys
+def energy(name):  # running sums of the squared samples
+    a = array.array("f")
+    with open(name, "rb") as f:
+        a.frombytes(f.read())
+    return [0.0] + list(itertools.accumulate(v * v for v in a))
+tone, other, rate = energy(sys.argv[1]), energy(sys.argv[2]), int(sys.argv[3])
+span, hop = rate // 4, rate // 50
+def level(e, at):
+    return math.sqrt((e[at + span] - e[at]) / span)
+best = (0, 0, 0)
+for at in range(0, min(len(tone), len(other)) - span, hop):
+    a, b = level(tone, at), level(other, at)
+    if a > 0.002 and a > 3 * b:
+        sys.exit(0)
+    best = max(best, (a, b, at / rate))
+print("the loudest quarter second, at %.2fs: %.6f against %.6f" % (best[2], best[0], best[1]),
+      file=sys.stderr)
+sys.exit(1)
+PY
+    fail "from ${1}s for ${2}s: no $3 Hz above $4 Hz"
+}
+
 # e2e_shows GEOMETRY PICTURE [PICTURE_GEOMETRY]: a fresh screenshot shows the picture's
 # region there.
 e2e_shows() {

@@ -76,6 +76,7 @@ e2e_start_x() {
   E2E_XVFB_PID=$!
   e2e_wait_for "Xvfb to choose a display" test -s "$fd_file"
   export DISPLAY=:$(head -n1 "$fd_file")
+  e2e_wait_for "the X server to answer" e2e_x_answers
   if [ "$E2E_SCREEN" = 640x480 ]; then e2e_start_wm frameless; else e2e_start_wm; fi
 }
 
@@ -93,13 +94,32 @@ e2e_start_wm() {
   else
     cp /etc/xdg/openbox/rc.xml "$E2E_WORK/openbox.xml"
   fi
-  openbox --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
-  E2E_WM_PID=$!
+  e2e_launch_wm
   e2e_wait_for "openbox to manage the screen" e2e_wm_running
   e2e_log "X server $DISPLAY ($E2E_SCREEN) with openbox"
 }
 
-e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_x_answers() {
+  kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "the X server ended"
+  xwininfo -root >/dev/null 2>&1
+}
+
+e2e_launch_wm() {
+  openbox --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+}
+
+# openbox manages the screen. On a loaded machine it now and then fails to reach the X
+# server as it starts, and ends; it is then started again.
+e2e_wm_running() {
+  if ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+    e2e_log "openbox ended ($(tail -n1 "$E2E_WORK/openbox.log")); starting it again"
+    e2e_x_answers || true
+    e2e_launch_wm
+    return 1
+  fi
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 
 # ---- The game ----
 
@@ -132,6 +152,18 @@ e2e_is_fullscreen() { xprop -id "$GAME_WINDOW" _NET_WM_STATE 2>/dev/null | grep 
 e2e_is_windowed() { ! e2e_is_fullscreen; }
 
 # ---- Input: presses are held until the game has seen them ----
+
+# e2e_press, e2e_release: the left button down or up. Each first notes how long the
+# recording is (E2E_PRESSED_AT, E2E_RELEASED_AT, in seconds): a sound that the press or the
+# release sets off lies after that point, however long the steps before it took.
+e2e_press() {
+  E2E_PRESSED_AT=$(e2e_audio_seconds)
+  xdotool mousedown 1
+}
+e2e_release() {
+  E2E_RELEASED_AT=$(e2e_audio_seconds)
+  xdotool mouseup 1 2>/dev/null || true
+}
 
 # e2e_geometry: the game window's client area on the screen, as "X Y WIDTH HEIGHT"
 # (from xwininfo: xdotool counts a frame's offset twice).
@@ -188,21 +220,23 @@ e2e_hold_click() {
   local x=$1 y=$2 what=$3
   shift 3
   e2e_move "$x" "$y"
-  xdotool mousedown 1
+  e2e_press
   e2e_wait_for "$what" "$@"
-  xdotool mouseup 1 2>/dev/null || true
+  e2e_release
 }
 
 # e2e_until_after "ACTION [ARG...]" DESCRIPTION COMMAND...: runs a short action (a press,
-# a key tap), gives COMMAND a few seconds to succeed, and runs the action again only if it
-# did not, so an action the game missed is made again but one it saw is not.
+# a key tap), gives COMMAND a while to succeed (E2E_SETTLE seconds, long enough for a
+# loaded machine), and runs the action again only if it did not, so an action the game
+# missed is made again but one it saw is not.
+E2E_SETTLE=${E2E_SETTLE:-10}
 e2e_until_after() {
   local action=$1 what=$2
   shift 2
   local deadline=$((SECONDS + E2E_TIMEOUT)) settle
   while :; do
     $action
-    settle=$((SECONDS + 3))
+    settle=$((SECONDS + E2E_SETTLE))
     while [ "$SECONDS" -lt "$settle" ]; do
       "$@" && return 0
       sleep 0.05
@@ -211,12 +245,13 @@ e2e_until_after() {
   done
 }
 
-# e2e_tap X Y: a short press at (X, Y).
+# e2e_tap X Y: a short press at (X, Y), held for a dozen frames so that a game slowed down
+# by a loaded machine still sees it.
 e2e_tap() {
   e2e_move "$1" "$2"
-  xdotool mousedown 1
-  e2e_frames 6
-  xdotool mouseup 1
+  e2e_press
+  e2e_frames 12
+  e2e_release
 }
 
 # e2e_tap_until X Y DESCRIPTION COMMAND...: a short press at (X, Y), for screens that
@@ -234,14 +269,14 @@ e2e_drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 what=$5
   shift 5
   e2e_move "$x1" "$y1"
-  xdotool mousedown 1
+  e2e_press
   local step
   for step in 1 2 3 4; do
     e2e_move $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4))
     e2e_frames 2
   done
   e2e_wait_for "$what" "$@"
-  xdotool mouseup 1
+  e2e_release
 }
 
 # e2e_hold_keys "KEY..." DESCRIPTION COMMAND...: holds the keys until COMMAND succeeds.

@@ -31,12 +31,12 @@ e2e_hold_click 100 425 "pen 0 to be chosen" pen0_current
 
 # A stroke along row 10, columns 5 to 9, with the button held all the way.
 point_at_cell 5 10
-xdotool mousedown 1
+e2e_press
 for column in 5 6 7 8 9; do
   point_at_cell "$column" 10
   e2e_wait_for "cell ($column, 10) to be painted" cell_painted "$column" 10
 done
-xdotool mouseup 1
+e2e_release
 point_away
 
 e2e_hold_keys F2 "page 1 to be shown" cell_empty 5 10

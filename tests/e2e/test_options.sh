@@ -32,17 +32,16 @@ knob_at() {
 }
 
 rms_of() { e2e_audio_rms "$1" "$2"; }
-# level_around COMMAND...: runs COMMAND (which makes a sound, or should) and prints the
-# RMS level of the 1.2 seconds of audio from just before it.
-level_around() {
-  local t
-  t=$(e2e_audio_seconds)
-  "$@" >&2
-  e2e_wait_for "audio past the sound" audio_reached "$(awk -v t="$t" 'BEGIN { print t + 1.2 }')"
-  rms_of "$t" 1.2
-}
 audio_reached() { awk -v s="$(e2e_audio_seconds)" -v t="$1" 'BEGIN { exit !(s >= t) }'; }
 louder_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# With the music master at 0 the only sound is a box's click, played when the game sees
+# the press: the loudest sample from the press on tells whether it sounded.
+peak_from() {
+  sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c 2 "$SDL_DISKAUDIOFILE" -n trim "$1" \
+    stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'
+}
+clicked_since() { louder_than "$(peak_from "$1")" 0.01; }
 
 e2e_start_x
 e2e_start_game
@@ -68,17 +67,21 @@ music_after=$(rms_of "$start" 1)
 e2e_log "music after the lower knob went left: RMS $music_after"
 louder_than 0.002 "$music_after" || fail "the music did not go quiet with the lower knob (RMS $music_after)"
 
-# The upper knob to its left end: effects master 0; the print box's click is silent.
+# The upper knob to its left end: effects master 0; the print box's click is silent (in
+# all the recording from the press to two seconds after the mark shows).
 e2e_drag 300 140 137 140 "the upper knob at its left end" knob_at 121 127
-click_silent=$(level_around e2e_tap_until 330 340 "the print box's mark" print_marked)
-e2e_log "click at effects master 0: RMS $click_silent"
+e2e_tap_until 330 340 "the print box's mark" print_marked
+pressed=$E2E_PRESSED_AT
+e2e_wait_for "audio two seconds past the mark" audio_reached "$(awk -v t="$(e2e_audio_seconds)" 'BEGIN { print t + 2 }')"
+click_silent=$(peak_from "$pressed")
+e2e_log "click at effects master 0: peak $click_silent"
+louder_than 0.01 "$click_silent" || fail "a click sounded at effects master 0 (peak $click_silent)"
 
 # The upper knob to its right end: effects master 99; the full-screen box's click sounds.
 e2e_drag 200 140 355 140 "the upper knob at its right end" knob_at 339 127
-click_loud=$(level_around e2e_hold_click 330 270 "a window" e2e_is_windowed)
-e2e_log "click at effects master 99: RMS $click_loud"
-louder_than 0.002 "$click_silent" || fail "a click sounded at effects master 0 (RMS $click_silent)"
-louder_than "$click_loud" 0.002 || fail "no click at effects master 99 (RMS $click_loud)"
+e2e_hold_click 330 270 "a window" e2e_is_windowed
+e2e_wait_for "the full-screen box's click" clicked_since "$E2E_PRESSED_AT"
+e2e_log "click at effects master 99: peak $(peak_from "$E2E_PRESSED_AT")"
 
 # Back to the menu, then the workshop shows its print button.
 e2e_tap_until 600 450 "the title menu" menu_shown

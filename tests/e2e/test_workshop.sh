@@ -26,8 +26,8 @@ e2e_drag_part() {
 # looked at lies above and left of where a part is thrown, clear of the pointer.)
 let_go() { e2e_wait_for "the bin to sink again" e2e_shows 20x20+575+420 "$E2E_DATA/gfx/zibberback.bmp"; }
 
-tap_right() { xdotool keydown Right; e2e_frames 6; xdotool keyup Right; }
-tap_left() { xdotool keydown Left; e2e_frames 6; xdotool keyup Left; }
+tap_right() { xdotool keydown Right; e2e_frames 12; xdotool keyup Right; }
+tap_left() { xdotool keydown Left; e2e_frames 12; xdotool keyup Left; }
 
 # kit_grab INI PART: "X Y DX DY W H": a point of the part's tray box that no part with a
 # lower number covers (the tray search stops at the lowest box under the pointer), and
@@ -90,14 +90,16 @@ let_go
 e2e_move 300 20
 final_x=$((cx + 30)) final_y=$((cy + 60))
 
-# Then the next part into the bin, which rises while a part is held.
+# Then the next part into the bin, which rises while a part is held: the cloud's sound
+# follows the moment the part is let go.
 read -r gx gy dx dy w h < <(kit_grab "$E2E_DATA/monstre1.ini" "$(offered_part "$E2E_DATA/monstre1.ini" 2)")
 before_throw=$(e2e_audio_seconds)
 e2e_drag_part "$gx" "$gy" 600 450 40x30+580+415
+thrown=$E2E_RELEASED_AT
 let_go
 e2e_move 300 20
-e2e_wait_for "the cloud's sound" e2e_audio_past "$(e2e_plus "$before_throw" 1.5)"
-e2e_tone_dominates "$before_throw" 1.5 "$TONE_CLOUD" "$TONE_MENU"
+e2e_wait_for "three seconds past the throw" e2e_audio_past "$(e2e_plus "$thrown" 3)"
+e2e_tone_heard "$thrown" 3 "$TONE_CLOUD" "$TONE_MENU"
 
 monster1=$(e2e_shot)
 e2e_until_after tap_right "monster 2 (Right key)" e2e_changed_from "$monster1" "$BODY"

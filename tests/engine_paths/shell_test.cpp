@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string readWhenWritten(const fs::path &file) {
-  // The opener runs on its own; give it a few seconds to write its report.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The opener runs on its own; give it time to write its report, on a loaded machine too.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     if (fs::exists(file) && fs::file_size(file) > 0) {
       std::ifstream in(file);

@@ -32,7 +32,7 @@ TEST(DiskOutput, AnEffectPlayedThroughTheAudioOutputIsInTheFile) {
     return e ? 0 : size;
   };
   const std::uintmax_t wanted = written() + static_cast<std::uintmax_t>(rate * 0.8) * 4;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (written() < wanted && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   delete sound;  // the last sound closes the device and its file

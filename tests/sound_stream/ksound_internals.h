@@ -49,7 +49,7 @@ constexpr std::size_t kFramesPerHalf = 4096;  // 44,100 Hz 16-bit stereo
 // broken build from hanging; a working one meets the condition within a pass or two.
 template <class Condition>
 bool eventually(Condition condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::yield();

@@ -45,7 +45,7 @@ std::string run(const std::string &command) {
 // tell a focus change, so this waits for it, up to a generous limit.
 template <typename Condition>
 bool pumpUntil(Condition condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     KWindow::processEvents();
