@@ -52,24 +52,15 @@ bool KSoundDecodeGuard::run(void (*call)(void *context), void *context) {
 }
 
 bool KSoundDecodeGuard::readPcm(OggVorbis_File *decoder, char *pcm, int bytes, long *result) {
-  struct Read {
-    OggVorbis_File *decoder;
-    char *pcm;
-    int bytes;
-    long result;
-  } read{decoder, pcm, bytes, OV_EFAULT};
-  const bool finished = run(
-      [](void *context) {
-        Read *call = static_cast<Read *>(context);
-        int stream = 0;
-        call->result = ov_read(call->decoder, call->pcm, call->bytes, 0, 2, 1, &stream);
-      },
-      &read);
-  *result = finished ? read.result : OV_EFAULT;
+  long read = OV_EFAULT;
+  const bool finished = run([&] {
+    int stream = 0;
+    read = ov_read(decoder, pcm, bytes, 0, 2, 1, &stream);
+  });
+  *result = finished ? read : OV_EFAULT;
   return finished;
 }
 
 bool KSoundDecodeGuard::rewind(OggVorbis_File *decoder) {
-  return run([](void *context) { ov_time_seek(static_cast<OggVorbis_File *>(context), 0.0); },
-             decoder);
+  return run([&] { ov_time_seek(decoder, 0.0); });
 }

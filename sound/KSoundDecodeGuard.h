@@ -9,10 +9,20 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <type_traits>
+
 namespace KSoundDecodeGuard {
 
 // Calls call(context); false when it was cut short by an arithmetic fault.
 bool run(void (*call)(void *context), void *context);
+
+// Calls call() the same way. A fault leaves call's frames without unwinding them, so what
+// it holds there must need no destructor.
+template <class Call>
+bool run(Call &&call) {
+  return run([](void *context) { (*static_cast<std::remove_reference_t<Call> *>(context))(); },
+             &call);
+}
 
 // ov_read of at most `bytes` bytes of 16-bit signed little-endian samples into pcm, its
 // result in *result (the stream number it gives is not used). False when the decoder

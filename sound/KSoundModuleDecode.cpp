@@ -44,70 +44,36 @@ void playThrough(DUH_SIGRENDERER *probe) {
 
 DUH *KSoundModuleDecode::read(const unsigned char *image, unsigned long length) {
   if (!KSoundModuleScan::samplesFit(image, length)) return nullptr;
-  struct Read {
-    const unsigned char *image;
-    unsigned long length;
-    DUH *module;
-  } read{image, length, nullptr};
+  DUH *module = nullptr;
   // A fault inside a reader leaves what it had built unreachable: it cannot be freed.
-  if (!KSoundDecodeGuard::run(
-          [](void *context) {
-            Read *call = static_cast<Read *>(context);
-            call->module = readQuick(call->image, call->length);
-          },
-          &read) ||
-      !read.module)
+  if (!KSoundDecodeGuard::run([&] { module = readQuick(image, length); }) || !module)
     return nullptr;
 
-  struct PlayThrough {
-    DUH *module;
-    DUH_SIGRENDERER *probe;
-  } play{read.module, nullptr};
-  const bool played = KSoundDecodeGuard::run(
-      [](void *context) {
-        PlayThrough *call = static_cast<PlayThrough *>(context);
-        call->probe = dumb_it_start_at_order(call->module, 0, 0);
-        if (call->probe) playThrough(call->probe);
-      },
-      &play);
+  DUH_SIGRENDERER *probe = nullptr;
+  const bool played = KSoundDecodeGuard::run([&] {
+    probe = dumb_it_start_at_order(module, 0, 0);
+    if (probe) playThrough(probe);
+  });
   // Rendering only reads the module: one whose play-through faulted is still whole, and
   // is freed with its probe.
-  duh_end_sigrenderer(play.probe);
-  if (!played || !play.probe) {
-    unload_duh(read.module);
+  duh_end_sigrenderer(probe);
+  if (!played || !probe) {
+    unload_duh(module);
     return nullptr;
   }
-  return read.module;
+  return module;
 }
 
 DUH_SIGRENDERER *KSoundModuleDecode::startAt(DUH *module, int order) {
-  struct Start {
-    DUH *module;
-    int order;
-    DUH_SIGRENDERER *renderer;
-  } start{module, order, nullptr};
-  const bool started = KSoundDecodeGuard::run(
-      [](void *context) {
-        Start *call = static_cast<Start *>(context);
-        call->renderer = dumb_it_start_at_order(call->module, 2, call->order);
-      },
-      &start);
-  return started ? start.renderer : nullptr;
+  DUH_SIGRENDERER *renderer = nullptr;
+  const bool started =
+      KSoundDecodeGuard::run([&] { renderer = dumb_it_start_at_order(module, 2, order); });
+  return started ? renderer : nullptr;
 }
 
 bool KSoundModuleDecode::render(DUH_SIGRENDERER *renderer, float rate, long frames, void *pcm) {
-  struct Render {
-    DUH_SIGRENDERER *renderer;
-    float step;
-    long frames;
-    void *pcm;
-  } render{renderer, 65536.0f / rate, frames, pcm};
-  if (KSoundDecodeGuard::run(
-          [](void *context) {
-            Render *call = static_cast<Render *>(context);
-            duh_render(call->renderer, 16, 0, 1.0f, call->step, call->frames, call->pcm);
-          },
-          &render))
+  const float step = 65536.0f / rate;
+  if (KSoundDecodeGuard::run([&] { duh_render(renderer, 16, 0, 1.0f, step, frames, pcm); }))
     return true;
   duh_end_sigrenderer(renderer);
   return false;
