@@ -91,6 +91,14 @@ bool stillNamed(int dir, const char *entry, int fd) {
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
+// Takes the exclusive lock on fd without waiting: 0, or -1 with errno.
+int lockNow(int fd) {
+  int result;
+  while ((result = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
 bool isRandomPart(const char *random) {
   if (std::strlen(random) != kRandomLength) return false;
   for (const char *c = random; *c; ++c)
@@ -118,19 +126,11 @@ void removeLeftovers(const std::string &folder, const std::string &name) {
     if (fd < 0) continue;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(dirfd(dir), candidate, fd))
+        lockNow(fd) == 0 && stillNamed(dirfd(dir), candidate, fd))
       unlinkat(dirfd(dir), candidate, 0);
     close(fd);
   }
   closedir(dir);
-}
-
-// Takes the exclusive lock on fd without waiting: 0, or -1 with errno.
-int lockNow(int fd) {
-  int result;
-  while ((result = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
-  return result;
 }
 
 // A temporary file without a name in folder (O_TMPFILE), locked; -1 where the file system

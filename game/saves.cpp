@@ -93,9 +93,8 @@ bool readStart(std::FILE *file, std::vector<unsigned char> &bytes, std::size_t s
   return true;
 }
 
-
-// Whether the message at quit names the work of this failed save file.
-// A file left alone was told when it could not be read.
+// Whether the message at quit names the work of this failed save file: a file left alone
+// was told when it could not be read.
 bool toldAsNotKept(const std::string &name) { return !saveFileLeftAlone(name.c_str()); }
 
 // "a", "a and b", "a, b and c".

@@ -21,7 +21,8 @@ constexpr int kPrintHeight = 480;
 
 // One box when the print system refused the page, with its reason; the game goes on.
 void tellNotPrinted(const std::string &reason) {
-  const std::string text = "The monster was not printed: " + (reason.empty() ? "the printer refused it." : reason);
+  const std::string text =
+      "The monster was not printed: " + (reason.empty() ? "the printer refused it." : reason);
   KMiscTools::messageBox("Zarnik", text.c_str());
 }
 
